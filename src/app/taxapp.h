@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/appdatafilehost.h"
+#include "app/appseams.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -74,6 +75,8 @@ public:
     PageStack& pageStack() { return *m_pageStack; }
     // The form view in the main window and the one way to open a copy on screen.
     FormViewHost* forms() const { return m_formHost.get(); }
+    // What the subsystems offer each other (interview, explorer, printing, help ...).
+    AppSeams& seams() { return m_seams; }
 
 private:
     void writeIniEntries();
@@ -85,6 +88,7 @@ private:
     void guardFormAcrossReturns();
 
     AppDataFileHost m_fileHost;
+    AppSeams m_seams;
     std::unique_ptr<CMemDataFile> m_returnFile;
     std::unique_ptr<CDetailsStoreHost> m_detailsStore;
     std::unique_ptr<CMainFrame> m_frame;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "forms/historylist.h"
+
+#include <functional>
+#include <string>
+
+class CField;
+
+namespace qv {
+
+// Entry points one subsystem offers the others, filled in by the subsystem that owns them when
+// the main frame is set up. Callers go through these so that the interview, the form view, the
+// menus and the panes never reach into each other's classes. An empty entry means the
+// subsystem is not in this program yet: the caller shows nothing and returns.
+struct AppSeams {
+    // Interview: shows script/question in the interview view, making it the main view.
+    std::function<void(const std::string& script, const std::string& question)> openInterview;
+    // Forms explorer in a start mode (0: as last left, 2: first form of the second module).
+    std::function<void(int startMode)> showFormsExplorer;
+    // Line-item details of one field (the details dialog).
+    std::function<void(CField& field, const FieldRef& ref)> showLineItemDetails;
+    // Tax summary dialog; `federal` picks the module shown first.
+    std::function<void(bool federal)> showTaxSummary;
+    // Report view of a report kind (1, 2, 7, 16, 17, 18).
+    std::function<void(int kind)> showReport;
+    // Printing: the whole return, one form copy, a named set, one field's details, the custom
+    // selection, the signature authorization.
+    std::function<void()> printReturn;
+    std::function<void(const FieldRef& copy)> printForm;
+    std::function<void(int module, const std::string& setName)> printNamedSet;
+    std::function<void(const FieldRef& field)> printFieldDetails;
+    std::function<void()> customPrint;
+    std::function<void()> printSignatureAuthorization;
+    // Help viewer at "ARCHIVE/KEY" (or a key of the default archive).
+    std::function<void(const std::string& topic)> showHelp;
+    // Brokerage gains import into the open return.
+    std::function<void()> importGains;
+    // Electronic filing: create (and with `submit` send) the e-file file.
+    std::function<void(bool submit)> createEfile;
+    // Loan (false) or savings (true) calculator; the HTML document dialog in a mode.
+    std::function<void(bool savings)> showLoanCalculator;
+    std::function<void(int mode, const FieldRef& context)> showPageDialog;
+};
+
+} // namespace qv
