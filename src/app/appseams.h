@@ -41,6 +41,9 @@ struct AppSeams {
     // Loan (false) or savings (true) calculator; the HTML document dialog in a mode.
     std::function<void(bool savings)> showLoanCalculator;
     std::function<void(int mode, const FieldRef& context)> showPageDialog;
+    // Prints line items not yet saved (details list bytes, comment) of a field directly.
+    std::function<void(const FieldRef& field, const std::string& list, const std::string& note)>
+        printFieldDetailItems;
 };
 
 } // namespace qv

@@ -79,6 +79,8 @@ CFormsView* FormViewHost::makeView() {
     view->openForm = [this](const FieldRef& ref, int flags) { return OpenForm(ref, flags); };
     view->onCloseForm = [this] { CloseForm(); };
     view->onCalculator = [this] { m_frame.commands().execute(33011); };
+    if (onViewCreated)
+        onViewCreated(*view);
     m_toolbar->setView(view);
     m_frame.setMainView(view);
     m_view = view;

@@ -43,6 +43,8 @@ public:
     void DropForm();
 
     CFormsView* view() const { return m_view; }
+    // Told of every form view made, before it shows anything (the dialogs it asks for).
+    std::function<void(CFormsView&)> onViewCreated;
     CFormToolbar* toolbar() const { return m_toolbar; }
 
 private:

@@ -3,6 +3,7 @@
 #include "app/appsettings.h"
 #include "app/browser.h"
 #include "app/commandids.h"
+#include "app/explorerhost.h"
 #include "app/formviewhost.h"
 #include "app/mainframe.h"
 #include "app/returncommands.h"
@@ -197,6 +198,7 @@ void CTaxApp::setUpMainFrame() {
                                                     m_startPanel = new StartPanel(modules());
                                                     return m_startPanel;
                                                 });
+    m_explorerHost = std::make_unique<ExplorerHost>(*this, frame);
     modules().setStateMenuRebuilder([this] {
         RebuildStateMenus(m_frame->menus(), modules(), m_frame->commands());
         if (m_startPanel)
@@ -291,6 +293,7 @@ void CTaxApp::ExitInstance() {
     if (m_pageStack)
         m_pageStack->clear();
     m_startPanel = nullptr;
+    m_explorerHost.reset();
     m_formHost.reset();
     m_frame.reset();
     modules().UnloadAll();

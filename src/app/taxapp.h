@@ -17,6 +17,7 @@ class CTaxDoc;
 namespace qv {
 
 class CMainFrame;
+class ExplorerHost;
 class FormViewHost;
 class HistoryList;
 class PageStack;
@@ -94,6 +95,7 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     QPointer<StartPanel> m_startPanel;
     std::unique_ptr<FormViewHost> m_formHost;
+    std::unique_ptr<ExplorerHost> m_explorerHost;
     StartupDocument* m_document = nullptr;
     // The return document and what it keeps, made before the first data file closes (it
     // reads the unclean-exit flag the previous run left).

@@ -95,6 +95,19 @@ std::string FieldValueText(CField& field, unsigned layoutFlags, int decimals) {
     }
 }
 
+std::string DateEntryErrorText(int kind) {
+    switch (kind) {
+    case EE_BAD_MONTH:
+        return "A month must be between 1 and 12.";
+    case EE_BAD_DAY:
+        return "A day must be between 1 and 31.";
+    case EE_BAD_DATE:
+        return "Enter a date as mm/dd/yy";
+    default:
+        return "Please enter a Date as mm/dd/yyyy";
+    }
+}
+
 std::string EntryErrorText(CField& field, int kind) {
     char out[256];
     switch (field.GetType()) {
@@ -108,16 +121,7 @@ std::string EntryErrorText(CField& field, int kind) {
                       long(field.GetLongMin()), long(field.GetLongMax()));
         return out;
     case FT_DATE:
-        switch (kind) {
-        case EE_BAD_MONTH:
-            return "A month must be between 1 and 12.";
-        case EE_BAD_DAY:
-            return "A day must be between 1 and 31.";
-        case EE_BAD_DATE:
-            return "Enter a date as mm/dd/yy";
-        default:
-            return "Please enter a Date as mm/dd/yyyy";
-        }
+        return DateEntryErrorText(kind);
     case FT_DECIMAL:
         std::snprintf(out, sizeof out, "Please enter a number between %f and %f",
                       field.GetDoubleMin(), field.GetDoubleMax());

@@ -36,6 +36,9 @@ std::string FieldValueText(CField& field, unsigned layoutFlags = 0, int decimals
 
 enum EntryErrorKind { EE_GENERAL = 0, EE_BAD_MONTH = 1, EE_BAD_DAY = 2, EE_BAD_DATE = 3 };
 
+// The message for a refused date of kind `kind`.
+std::string DateEntryErrorText(int kind);
+
 // The message shown for a refused entry of kind `kind` into `field`; empty for types that
 // have no entry errors.
 std::string EntryErrorText(CField& field, int kind);

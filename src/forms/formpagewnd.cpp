@@ -44,8 +44,6 @@ constexpr int kComboId = 2001;
 constexpr int kBalloonId = 1002;
 constexpr int kExitId = 138;
 constexpr int kTwipsPerPixel = 15; // the screen has 96 pixels per inch
-constexpr int kOriginX = 125;      // the page's x = 0, in twips from the window's left edge
-constexpr int kOriginY = 500;      // the page's y = 0, in twips below the window's top edge
 constexpr pf::COLORREF kCream = pf::RGB(239, 231, 214);
 constexpr pf::COLORREF kWhite = pf::RGB(255, 255, 255);
 constexpr unsigned kUserChange = CF_CHANGED; // 0x140000
@@ -243,8 +241,8 @@ void CFormPageWnd::updateScrollRange() {
 
 void CFormPageWnd::setupMapping(pf::Dc& dc) const {
     dc.setMapMode(pf::MM_TWIPS);
-    dc.setWindowOrg(-kOriginX + horizontalScrollBar()->value() * kTwipsPerPixel,
-                    kOriginY - verticalScrollBar()->value() * kTwipsPerPixel);
+    dc.setWindowOrg(-m_originX + horizontalScrollBar()->value() * kTwipsPerPixel,
+                    m_originY - verticalScrollBar()->value() * kTwipsPerPixel);
 }
 
 QRect CFormPageWnd::deviceRect(const LayoutBounds& b) const {

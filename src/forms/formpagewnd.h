@@ -95,6 +95,12 @@ public:
 
     void setHistoryIndex(int index) { m_historyIndex = index; }
     int historyIndex() const { return m_historyIndex; }
+    // Where the page's x = 0 and y = 0 sit, in twips right of the left edge and below the top
+    // edge (125 and 500 unless a window of its own places the page otherwise).
+    void setPageOrigin(int x, int y) {
+        m_originX = x;
+        m_originY = y;
+    }
     // Set while the program shuts down: closing then leaves every copy as it is.
     void setShuttingDown(bool on) { m_shuttingDown = on; }
 
@@ -163,6 +169,8 @@ private:
     int m_historyIndex = -1;
     bool m_closed = false;
     bool m_shuttingDown = false;
+    int m_originX = 125;
+    int m_originY = 500;
 
     class PageHost;
     std::unique_ptr<PageHost> m_host;

@@ -1,9 +1,15 @@
 #include "html/taxcopylistformcontrol.h"
 
+#include "forms/copydeletion.h"
+#include "forms/deletedlg.h"
+#include "forms/fielddetails.h"
+#include "forms/parentdialog.h"
 #include "html/htmldocument.h"
 #include "html/htmltokens.h"
 #include "html/htmlwindow.h"
+#include "modules/modulelist.h"
 #include "platform/dc.h"
+#include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/text.h"
 
@@ -182,34 +188,36 @@ bool CTaxCopyListFormControl::deleteSelected() {
                        pf::MB_OK | pf::MB_ICONEXCLAMATION);
         return false;
     }
-    std::string question = formatted("Do you wish to delete %s?", label);
-    if (const int related = fm->CountRelatedCopies(copy); related > 0) {
-        // The related copies go with it: they are named in the question.
-        question += "\r\n\r\nThese related forms will be deleted as well:";
-        for (int i = 1; i <= related; ++i) {
-            if (CFormCopy* r = fm->GetRelatedCopy(copy, i)) {
-                char name[QV_TITLE_SIZE] = {};
-                fm->GetFormTitle(name, sizeof name, r->GetFormIndex());
-                question += std::string("\r\n    ") + name;
-            }
-        }
-    }
-    if (pf::messageBox(question, pf::MB_YESNO | pf::MB_ICONQUESTION | pf::MB_DEFBUTTON2) !=
-        pf::IDYES)
-        return false;
+    CMemDataFile* returnFile = CModuleList::instance().returnFile();
     const int before = fm->GetCopyCount(m_kindIndex);
-    if (!fm->DeleteFormCopy(copy))
-        return false;
+    if (fm->CountRelatedCopies(copy) > 0) {
+        // The related copies go with it: the dialog lists them and asks.
+        qv::CDeleteDlg dialog(copy,
+                              formatted(qv::CopyDeletion::kRelatedIntro, label) +
+                                  qv::CopyDeletion::kRelatedText,
+                              m_window);
+        dialog.returnFile = returnFile;
+        if (pf::execDialog(dialog) != QDialog::Accepted)
+            return false;
+    } else {
+        if (pf::messageBox(formatted(qv::CopyDeletion::kQuestion, label),
+                           pf::MB_YESNO | pf::MB_ICONQUESTION | pf::MB_DEFBUTTON2) != pf::IDYES)
+            return false;
+        if (!qv::DeleteCopyWithDetails(returnFile, copy))
+            return false;
+    }
     // Other forms feeding this kind make the module create it again at once.
     const bool recreated = fm->GetCopyCount(m_kindIndex) >= before && !m_parent && !m_child;
     if (HtmlWindow* p = page())
         p->MarkReturnModified();
     fill();
-    if (recreated)
-        pf::messageBox(formatted("Due to previous entries on forms listed below %s will be "
-                                 "automatically recreated.",
-                                 label),
-                       pf::MB_OK | pf::MB_ICONINFORMATION, "Form Recreated");
+    if (recreated) {
+        qv::CParentDialog notice(
+            fm, nullptr, m_kindIndex,
+            formatted(qv::CopyDeletion::kRecreated, qv::CopyDeletion::KindName(fm, m_kindIndex)),
+            qv::CParentDialog::Recreated, m_window);
+        notice.run();
+    }
     if (HtmlWindow* p = page())
         pf::sendMessage(p->host(), pf::UM_VALUE_STORED, 0, 0);
     return true;

@@ -1,8 +1,8 @@
 #include "interview/formcreation.h"
 
+#include "forms/fielddetails.h"
 #include "interview/moduleset.h"
 #include "platform/messagebox.h"
-#include "storage/memdatafile.h"
 
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>
@@ -136,24 +136,7 @@ bool FormCreation::DeleteCopy(const qv::ModuleSet& modules, CMemDataFile* return
                               const CopyContext& context) {
     CFormManager* fm = modules.FormManager(context.module);
     CFormCopy* copy = fm ? fm->FindFormCopy(context.form, context.copy) : nullptr;
-    if (!copy)
-        return false;
-    if (returnFile) {
-        const std::string module = modules.Code(context.module);
-        const std::string form = FormName(fm, context.form);
-        for (const char* kind : {"DL", "DN"}) {
-            char prefix[160];
-            std::snprintf(prefix, sizeof prefix, "%s_%s_%s_%03d", kind, module.c_str(),
-                          form.c_str(), int(context.copy));
-            const std::string wanted = Upper(prefix);
-            for (int i = returnFile->GetCount() - 1; i >= 0; --i) {
-                std::string name;
-                if (returnFile->GetName(i, name) && Upper(name).rfind(wanted, 0) == 0)
-                    returnFile->Remove(name);
-            }
-        }
-    }
-    return fm->DeleteFormCopy(copy) != 0;
+    return copy && qv::DeleteCopyWithDetails(returnFile, copy);
 }
 
 const char* FormSetup::copyLimitMessage() {

@@ -1,0 +1,208 @@
+#include "app/explorerhost.h"
+
+#include "app/commandtable.h"
+#include "app/formviewhost.h"
+#include "app/mainframe.h"
+#include "app/taxapp.h"
+#include "forms/formsview.h"
+#include "forms/formtoolbar.h"
+#include "forms/lineitemdetails.h"
+#include "forms/origformdlg.h"
+#include "forms/refundindicator.h"
+#include "modules/modulelist.h"
+#include "modules/selectstatedlg.h"
+#include "modules/taxmodule.h"
+#include "output/taxsummarydlg.h"
+#include "platform/dialogs.h"
+#include "storage/taxdoc.h"
+
+#include <QTreeWidget>
+
+namespace qv {
+namespace {
+
+constexpr int kFederalForms = 103; // Federal > Forms
+constexpr int kViewSummary = 32855;
+constexpr int kExplorerCommands[] = {CFormsExpView::CmdAddState, CFormsExpView::CmdOpen,
+                                     CFormsExpView::CmdQnA, CFormsExpView::CmdDelete,
+                                     CFormsExpView::CmdClose};
+
+} // namespace
+
+ExplorerHost::ExplorerHost(CTaxApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {
+    fillSeams();
+    registerCommands();
+    wireFormView();
+}
+
+ExplorerHost::~ExplorerHost() {
+    AppSeams& seams = m_app.seams();
+    seams.showFormsExplorer = {};
+    seams.showLineItemDetails = {};
+    seams.showTaxSummary = {};
+}
+
+void ExplorerHost::fillSeams() {
+    AppSeams& seams = m_app.seams();
+    seams.showFormsExplorer = [this](int mode) { ShowExplorer(mode); };
+    seams.showLineItemDetails = [this](CField& field, const FieldRef& ref) {
+        showDetails(field, ref);
+    };
+    seams.showTaxSummary = [this](bool federal) { showSummary(federal); };
+}
+
+void ExplorerHost::registerCommands() {
+    CommandTable& commands = m_frame.commands();
+    for (int id : kExplorerCommands) {
+        commands.setHandler(
+            id,
+            [this, id] {
+                if (m_explorer)
+                    m_explorer->runCommand(id);
+            },
+            [this, id] { return m_explorer && m_explorer->isCommandEnabled(id); });
+    }
+    // The menu commands stay with their owner when it has registered them already.
+    if (!commands.hasHandler(kFederalForms))
+        commands.setHandler(kFederalForms, [this] { ShowExplorer(0); });
+    if (!commands.hasHandler(kViewSummary))
+        commands.setHandler(kViewSummary, [this] { showSummary(true); });
+}
+
+void ExplorerHost::wireFormView() {
+    FormViewHost* forms = m_app.forms();
+    if (!forms)
+        return;
+    forms->toolbar()->refundIndicator()->onSummary = [this](bool federal) {
+        if (m_app.seams().showTaxSummary)
+            m_app.seams().showTaxSummary(federal);
+    };
+    forms->onViewCreated = [this](CFormsView& view) {
+        view.onDetails = [this, &view](CField& field) {
+            if (m_app.seams().showLineItemDetails)
+                m_app.seams().showLineItemDetails(field, view.fieldRef());
+        };
+        view.chooseSupportingForm = [this](const FieldRef& ref) -> std::optional<SupportingPick> {
+            CopyDeletion::Context context{&m_app.returnFile(),
+                                          [this] {
+                                              if (m_app.document())
+                                                  m_app.document()->setModifiedFlag(true);
+                                          },
+                                          &m_frame};
+            COrigFormDlg dialog(m_app.modules(), ref, context, &m_frame);
+            return dialog.choose();
+        };
+    };
+    if (forms->view())
+        forms->onViewCreated(*forms->view());
+}
+
+CFormsExpView* ExplorerHost::ShowExplorer(int startMode, const std::optional<ExplorerNode>& at) {
+    FormViewHost* forms = m_app.forms();
+    if (forms && forms->view() && !forms->CloseForm())
+        return nullptr;
+    auto* view = new CFormsExpView(m_app.modules());
+    view->history = &m_app.history();
+    view->returnFile = &m_app.returnFile();
+    view->openForm = [this](const FieldRef& ref, int flags) {
+        return m_app.forms() && m_app.forms()->OpenForm(ref, flags);
+    };
+    view->showReport = [this](int kind) {
+        if (m_app.seams().showReport)
+            m_app.seams().showReport(kind);
+    };
+    view->openInterview = [this](const std::string& script, const std::string& question) {
+        if (m_app.seams().openInterview)
+            m_app.seams().openInterview(script, question);
+    };
+    view->addState = [this] { return addState(); };
+    view->closeExplorer = [this] { returnToInterview(); };
+    view->suggestionPending = [this] { return m_app.newReturnFlag(); };
+    view->clearSuggestion = [this] { m_app.setNewReturnFlag(false); };
+    view->markModified = [this] {
+        if (m_app.document())
+            m_app.document()->setModifiedFlag(true);
+    };
+    if (m_app.document())
+        m_app.document()->addView(view);
+    m_frame.setMainView(view);
+    m_explorer = view;
+    view->InitialUpdate(startMode, at);
+    if (!at)
+        recordHistory(*view);
+    return view;
+}
+
+void ExplorerHost::recordHistory(CFormsExpView& view) {
+    const std::optional<ExplorerNode> node = view.nodeOf(view.leftTree()->currentItem());
+    CTaxModule* module = node ? m_app.modules().GetByNumber(node->module) : nullptr;
+    if (!module)
+        return;
+    HistoryEntry entry;
+    entry.kind = HistoryEntry::ExplorerPosition;
+    entry.title = "Forms Explorer - " + module->GetModuleTitle() + " " +
+                  (node->form ? module->GetFormTitle(node->form) : std::string());
+    entry.module = module->GetModuleName();
+    entry.ref = node->packed();
+    HistoryList& history = m_app.history();
+    const int index = history.add(entry);
+    history.setIndex(index);
+    view.setHistoryIndex(index);
+}
+
+void ExplorerHost::returnToInterview() {
+    const HistoryList& history = m_app.history();
+    for (std::size_t i = history.size(); i-- > 0;) {
+        const HistoryEntry& entry = history.at(i);
+        if (entry.kind == HistoryEntry::InterviewPage && entry.page) {
+            if (m_app.seams().openInterview)
+                m_app.seams().openInterview(entry.page->script, entry.page->name);
+            return;
+        }
+    }
+}
+
+bool ExplorerHost::addState() {
+    CModuleList& modules = m_app.modules();
+    // With no state installed the state download would start here; it is not built yet.
+    if (modules.GetCount() < 2)
+        return false;
+    CAddStates dialog(modules, false, &m_frame);
+    dialog.setOnAccept([this] {
+        if (m_app.document())
+            m_app.document()->setModifiedFlag(true);
+    });
+    return pf::execDialog(dialog) == QDialog::Accepted;
+}
+
+void ExplorerHost::showDetails(CField& field, const FieldRef& ref) {
+    FormViewHost* forms = m_app.forms();
+    LineItemDetails::Context context;
+    context.returnFile = &m_app.returnFile();
+    context.view = forms ? forms->view() : nullptr;
+    context.frame = forms ? forms->toolbar() : nullptr;
+    context.parent = &m_frame;
+    context.markModified = [this] {
+        if (m_app.document())
+            m_app.document()->setModifiedFlag(true);
+    };
+    if (m_app.seams().printFieldDetailItems)
+        context.printDetails = [this](const FieldRef& at, const FieldDetails& details) {
+            m_app.seams().printFieldDetailItems(at, EncodeDetailsList(details.items), details.note);
+        };
+    if (m_app.seams().showHelp)
+        context.showHelp = [this] { m_app.seams().showHelp({}); };
+    LineItemDetails::Open(field, ref, context);
+}
+
+void ExplorerHost::showSummary(bool federal) {
+    CTaxSummary dialog(m_app.modules(), federal, &m_frame);
+    if (m_app.seams().printForm)
+        dialog.printForm = [this](const FieldRef& ref) {
+            m_app.seams().printForm(ref);
+            return true;
+        };
+    pf::execDialog(dialog);
+}
+
+} // namespace qv

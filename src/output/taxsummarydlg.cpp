@@ -1,0 +1,202 @@
+#include "output/taxsummarydlg.h"
+
+#include "forms/fieldcombo.h"
+#include "forms/fieldedit.h"
+#include "forms/formpagewnd.h"
+#include "forms/layoutprinter.h"
+#include "interview/formcreation.h"
+#include "modules/modulelist.h"
+#include "modules/taxmodule.h"
+#include "platform/appprinter.h"
+#include "platform/dialogs.h"
+#include "platform/messages.h"
+#include "platform/text.h"
+
+#include <quorva/formcopy.h>
+#include <quorva/formmanager.h>
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+namespace {
+
+// The page's x = 0 sits 50 twips right of the window's left edge, y = 0 at its top.
+constexpr int kOriginX = 50;
+constexpr int kOriginY = 0;
+
+QPushButton* skinnedButton(const char* text, int id, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    pf::setCtrlId(button, id);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(8);
+    button->setFont(font);
+    button->setMinimumWidth(90);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+        "stop:0 #5f8f5a, stop:1 #2f5a2c); border: 1px solid rgb(230,228,220); border-radius: 3px;"
+        " padding: 4px 12px; } QPushButton:focus { border: 1px solid white; }"));
+    return button;
+}
+
+} // namespace
+
+CTaxSummary::CTaxSummary(CModuleList& modules, bool firstReturn, QWidget* parent)
+    : QDialog(parent), m_modules(modules), m_returns(new QComboBox(this)),
+      m_page(new CFormPageWnd(modules, this, nullptr, nullptr, false)),
+      m_print(skinnedButton("Print", IdPrint, this)),
+      m_close(skinnedButton("Close", IdClose, this)) {
+    setWindowTitle(QStringLiteral("Tax Summary"));
+    pf::setCtrlId(m_returns, IdReturns);
+    pf::setCtrlId(m_page, IdPage);
+    m_page->setObjectName(QStringLiteral("Tax Summary"));
+    m_page->setPageOrigin(kOriginX, kOriginY);
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Select Return"), this);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent"));
+    top->addWidget(label);
+    top->addWidget(m_returns, 1);
+    layout->addLayout(top);
+    auto* frame = new QFrame(this);
+    pf::setCtrlId(frame, IdFrame);
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(1, 1, 1, 1);
+    frameLayout->addWidget(m_page);
+    layout->addWidget(frame, 1);
+    // Print ends 12 pixels left of the centre line, Close starts 12 pixels right of it.
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 2);
+    buttons->addStretch();
+    buttons->addWidget(m_print);
+    buttons->addSpacing(24);
+    buttons->addWidget(m_close);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    resize(720, 620);
+
+    connect(m_print, &QPushButton::clicked, this, [this] { print(); });
+    connect(m_close, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_page), m_page->viewport(),
+          static_cast<QWidget*>(m_page->editor()), static_cast<QWidget*>(m_page->choiceList())})
+        w->installEventFilter(this);
+
+    findSummaries();
+    connect(m_returns, &QComboBox::currentIndexChanged, this, [this](int i) { showEntry(i); });
+    const int start = !firstReturn && m_entries.size() >= 2 ? 1 : 0;
+    m_close->setFocus();
+    if (!m_entries.empty()) {
+        QSignalBlocker block(m_returns);
+        m_returns->setCurrentIndex(start);
+        showEntry(start);
+    }
+    m_close->setFocus();
+}
+
+CTaxSummary::~CTaxSummary() {
+    releaseCopies();
+}
+
+void CTaxSummary::findSummaries() {
+    for (int n = 1; n <= m_modules.GetCount(); ++n) {
+        CTaxModule* module = m_modules.GetByNumber(n);
+        CFormManager* fm = module ? module->formManager() : nullptr;
+        if (!fm || !module->IsActive())
+            continue;
+        const int form = fm->FindForm((module->GetModuleName() + "Summary").c_str());
+        if (form == 0)
+            continue;
+        CFormCopy* copy = fm->GetFormCopy(form, 1);
+        if (!copy)
+            copy = FormCreation::CreateRootForm(fm, form);
+        if (!copy)
+            continue;
+        copy->Prepare();
+        m_entries.push_back(
+            {std::uint16_t(n), std::uint16_t(form), std::uint16_t(copy->GetCopyNumber()), 0});
+        m_returns->addItem(pf::toQt(module->GetModuleTitle() + " Return"));
+    }
+}
+
+void CTaxSummary::showEntry(int index) {
+    if (index < 0 || std::size_t(index) >= m_entries.size())
+        return;
+    // Closing must not delete the summary copy, which holds no entries of its own.
+    m_page->setShuttingDown(true);
+    pf::sendMessage(m_page, pf::UM_CLOSE_PAGE);
+    m_page->setShuttingDown(false);
+    m_page->setPageOrigin(kOriginX, kOriginY);
+    m_page->OpenCopy(m_entries[std::size_t(index)]);
+    m_page->viewport()->update();
+}
+
+bool CTaxSummary::print() {
+    const int index = m_returns->currentIndex();
+    if (index < 0 || std::size_t(index) >= m_entries.size())
+        return false;
+    const FieldRef& ref = m_entries[std::size_t(index)];
+    bool printed = false;
+    if (printForm) {
+        printed = printForm(ref);
+    } else {
+        CTaxModule* module = m_modules.GetByNumber(ref.module);
+        CFormCopy* copy =
+            module ? module->formManager()->FindFormCopy(ref.form, ref.copy) : nullptr;
+        CLayoutPrinter printer;
+        printed = copy && printer.load(*module, ref.form, *copy) &&
+                  printer.print(pf::appPrinter(), CLayoutPrinter::dateTimeSetting());
+    }
+    activateWindow();
+    return printed;
+}
+
+void CTaxSummary::releaseCopies() {
+    if (m_released)
+        return;
+    m_released = true;
+    m_page->setShuttingDown(true);
+    pf::sendMessage(m_page, pf::UM_CLOSE_PAGE);
+    for (const FieldRef& ref : m_entries) {
+        CTaxModule* module = m_modules.GetByNumber(ref.module);
+        CFormManager* fm = module ? module->formManager() : nullptr;
+        if (CFormCopy* copy = fm ? fm->FindFormCopy(ref.form, ref.copy) : nullptr) {
+            copy->SetCopyFlag(CF_OPEN, 0);
+            fm->ReleaseCopy(copy);
+        }
+    }
+    m_entries.clear();
+    m_returns->clear();
+}
+
+void CTaxSummary::done(int result) {
+    releaseCopies();
+    QDialog::done(result);
+}
+
+bool CTaxSummary::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_F1)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape))
+        done(QDialog::Accepted);
+    // Nothing on the page is edited from the keyboard.
+    return true;
+}
+
+void CTaxSummary::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(38, 74, 42));
+}
+
+} // namespace qv

@@ -1,0 +1,135 @@
+#include "app/commandtable.h"
+#include "app/formviewhost.h"
+#include "app/mainframe.h"
+#include "app/taxapp.h"
+#include "forms/detailedinfodlg.h"
+#include "forms/detailedwnd.h"
+#include "forms/detailsstorehost.h"
+#include "forms/fieldedit.h"
+#include "forms/formpagewnd.h"
+#include "forms/formsexpview.h"
+#include "forms/formsview.h"
+#include "forms/formtoolbar.h"
+#include "forms/refundindicator.h"
+#include "modules/modulelist.h"
+#include "modules/taxmodule.h"
+#include "output/taxsummarydlg.h"
+#include "platform/dialogs.h"
+#include "platform/profile.h"
+#include "testenv.h"
+
+#include <quorva/field.h>
+#include <quorva/formcopy.h>
+#include <quorva/formmanager.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qv::CFormsExpView;
+using qv::CTaxApp;
+
+void screenshot(QWidget* widget, const char* name) {
+    const QString path = QString::fromStdString(qvtest::artifactDir()) + QLatin1String(name);
+    EXPECT_TRUE(widget->grab().save(path)) << name;
+}
+
+void typeCell(qv::CDetailedWnd& grid, int row, int column, const char* text) {
+    ASSERT_TRUE(grid.selectCell(row, column));
+    grid.editor()->selectAll();
+    QTest::keyClicks(grid.editor(), QString::fromLatin1(text));
+}
+
+TEST(ExplorerJourney, ExplorerFormDetailsAndSummaryInTheMainWindow) {
+    pf::Profile::app().writeString("Modules", "IL", "1");
+    CTaxApp app;
+    ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
+    app.modules().FindByName("IL")->SetActive(true);
+    CFormManager* fm = app.modules().federal()->formManager();
+    const int w2 = fm->FindForm("USDW2");
+    for (const char* employer : {"Acme Tools", "Birch Bakery"}) {
+        CFormCopy* copy = fm->AddFormCopy(w2, 1, 0);
+        copy->GetField(fm->FindField(w2, "EMPLOYER", 0))->SetText(employer);
+        copy->GetField(fm->FindField(w2, "WAGES", 0))->SetMoney(2'500'000);
+        copy->SetCopyFlag(CF_CHANGED, 1);
+        copy->GetField(fm->FindField(w2, "WAGES", 0))->Refresh();
+    }
+    qv::AppSeams& seams = app.seams();
+    ASSERT_TRUE(seams.showFormsExplorer && seams.showLineItemDetails && seams.showTaxSummary);
+    app.mainFrame()->resize(1024, 720);
+    app.mainFrame()->show();
+
+    // The explorer becomes the main view and records its place.
+    seams.showFormsExplorer(0);
+    QApplication::processEvents();
+    auto* explorer = dynamic_cast<CFormsExpView*>(app.mainFrame()->mainView());
+    ASSERT_NE(nullptr, explorer);
+    EXPECT_EQ(nullptr, app.forms()->view());
+    EXPECT_EQ(0u, app.history()
+                      .at(std::size_t(explorer->historyIndex()))
+                      .title.rfind("Forms Explorer - Federal ", 0));
+    ASSERT_TRUE(explorer->SelectNode({1, 2, std::uint16_t(w2), 0, 0}));
+    explorer->rightTree()->setCurrentItem(explorer->rightTree()->topLevelItem(0));
+    screenshot(app.mainFrame(), "forms_explorer.png");
+
+    // Alt+N's command opens the selected W-2 in the form view, which replaces the explorer.
+    qv::CommandTable& commands = app.mainFrame()->commands();
+    EXPECT_TRUE(commands.isEnabled(CFormsExpView::CmdOpen));
+    EXPECT_TRUE(commands.execute(CFormsExpView::CmdOpen));
+    QApplication::processEvents();
+    ASSERT_NE(nullptr, app.forms()->view());
+    EXPECT_EQ(app.forms()->view(), app.mainFrame()->mainView());
+    EXPECT_EQ(w2, app.forms()->view()->fieldRef().form);
+    EXPECT_FALSE(commands.isEnabled(CFormsExpView::CmdOpen));
+
+    // Line-item details on the wages box: five items, their total typed into the field.
+    qv::CFormPageWnd* page = app.forms()->view()->page();
+    CField* wages = page->copy()->GetField(fm->FindField(w2, "WAGES", 0));
+    pf::sendMessage(page, pf::UM_GOTO_FIELD, wages->GetFieldNumber(), w2);
+    ASSERT_EQ(wages, page->currentField());
+    pf::queueDialogCallback([](QDialog& d) {
+        auto& dialog = static_cast<qv::CDetailedInfoDlg&>(d);
+        const char* items[5][3] = {{"01/04/2002", "Base pay, first quarter", "6000.00"},
+                                   {"04/05/2002", "Base pay, second quarter", "6000.00"},
+                                   {"07/05/2002", "Base pay, third quarter", "6000.00"},
+                                   {"10/04/2002", "Base pay, fourth quarter", "6000.00"},
+                                   {"12/20/2002", "Year-end bonus", "1250.50"}};
+        for (int row = 0; row < 5; ++row)
+            for (int column = 0; column < 3; ++column)
+                typeCell(*dialog.grid(), row, column, items[row][column]);
+        ASSERT_TRUE(dialog.grid()->storeCell());
+        dialog.grid()->selectCell(0, 0);
+        screenshot(&dialog, "line_item_details.png");
+        EXPECT_TRUE(dialog.ok());
+    });
+    EXPECT_TRUE(commands.execute(qv::formcmd::IdAddDetails));
+    EXPECT_EQ(2'525'050, wages->GetMoney());
+    EXPECT_EQ("DL_FEDERAL_USDW2_001_WAGES_000",
+              CDetailsStoreHost::detailsListName(wages).substr(0, 30));
+    EXPECT_EQ(1 + 5 * DETAILS_ITEM_SIZE,
+              int(app.returnFile().GetLength(CDetailsStoreHost::detailsListName(wages))));
+
+    // The refund indicator opens the tax summary on the federal return.
+    QStringList returns;
+    pf::queueDialogCallback([&returns](QDialog& d) {
+        auto& summary = static_cast<qv::CTaxSummary&>(d);
+        for (int i = 0; i < summary.returns()->count(); ++i)
+            returns << summary.returns()->itemText(i);
+        EXPECT_EQ(0, summary.returns()->currentIndex());
+        screenshot(&summary, "tax_summary.png");
+        summary.done(QDialog::Accepted);
+    });
+    qv::CRefundIndicator* indicator = app.forms()->toolbar()->refundIndicator();
+    QToolButton* button =
+        indicator->showsOwed() ? indicator->owedButton() : indicator->refundButton();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ((QStringList{"Federal Return", "Illinois Return"}), returns);
+    app.ExitInstance();
+}
+
+} // namespace
