@@ -57,16 +57,21 @@ void ExplorerHost::registerCommands() {
         commands.setHandler(
             id,
             [this, id] {
-                if (m_explorer)
+                if (shown())
                     m_explorer->runCommand(id);
             },
-            [this, id] { return m_explorer && m_explorer->isCommandEnabled(id); });
+            [this, id] { return shown() && m_explorer->isCommandEnabled(id); });
     }
     // The menu commands stay with their owner when it has registered them already.
     if (!commands.hasHandler(kFederalForms))
         commands.setHandler(kFederalForms, [this] { ShowExplorer(0); });
     if (!commands.hasHandler(kViewSummary))
         commands.setHandler(kViewSummary, [this] { showSummary(true); });
+}
+
+bool ExplorerHost::shown() const {
+    // A replaced explorer lingers until the event loop deletes it; it takes no commands.
+    return m_explorer && m_frame.mainView() == m_explorer;
 }
 
 void ExplorerHost::wireFormView() {

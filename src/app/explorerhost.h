@@ -29,6 +29,7 @@ public:
     CFormsExpView* explorer() const { return m_explorer; }
 
 private:
+    bool shown() const;
     void fillSeams();
     void registerCommands();
     void wireFormView();

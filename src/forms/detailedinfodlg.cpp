@@ -140,6 +140,8 @@ void CDetailedInfoDlg::buildLayout() {
         });
         if (id == IdPrint)
             m_print = button;
+        if (id == IdHelp)
+            m_help = button;
     }
     layout->addLayout(buttons);
 }
@@ -219,6 +221,7 @@ void CDetailedInfoDlg::print() {
 
 void CDetailedInfoDlg::showEvent(QShowEvent* event) {
     m_print->setEnabled(bool(printDetails));
+    m_help->setEnabled(bool(showHelp));
     QDialog::showEvent(event);
 }
 

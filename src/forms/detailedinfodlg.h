@@ -77,6 +77,7 @@ private:
     QLabel* m_total;
     QPlainTextEdit* m_comment;
     QPushButton* m_print = nullptr;
+    QPushButton* m_help = nullptr;
     std::string m_loadedNote;
     bool m_hasAmounts = false;
     bool m_warned = false;

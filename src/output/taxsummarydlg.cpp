@@ -135,6 +135,8 @@ void CTaxSummary::showEntry(int index) {
     m_page->setShuttingDown(false);
     m_page->setPageOrigin(kOriginX, kOriginY);
     m_page->OpenCopy(m_entries[std::size_t(index)]);
+    m_page->editor()->hide();
+    m_page->choiceList()->hide();
     m_page->viewport()->update();
 }
 
@@ -182,6 +184,13 @@ void CTaxSummary::done(int result) {
 }
 
 bool CTaxSummary::eventFilter(QObject* watched, QEvent* event) {
+    // The page is read-only: its editors never show over a box.
+    if (event->type() == QEvent::Show &&
+        (watched == m_page->editor() || watched == m_page->choiceList())) {
+        QMetaObject::invokeMethod(static_cast<QWidget*>(watched), &QWidget::hide,
+                                  Qt::QueuedConnection);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();

@@ -18,9 +18,11 @@
 #include <quorva/formmanager.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -164,7 +166,7 @@ TEST_F(Details, AmountBoundsAndDateErrorsKeepTheCell) {
         {CDetailedWnd::Amount, "1000000000.00", false,
          "Please enter a dollar amount between $-999,999,999.99 and $999,999,999.99"},
         {CDetailedWnd::Date, "02/30/2002", false, "A day must be between 1 and 31."},
-        {CDetailedWnd::Date, "1/5", false, "Please enter a Date as mm/dd/yyyy"},
+        {CDetailedWnd::Date, "13", false, "A month must be between 1 and 12."},
     };
     for (const Case& c : cases) {
         CDetailedInfoDlg dialog(returnFile, *field("USF1040", "L11"), {});
@@ -172,10 +174,13 @@ TEST_F(Details, AmountBoundsAndDateErrorsKeepTheCell) {
         typeCell(*dialog.grid(), 0, c.column, c.text);
         EXPECT_EQ(c.accepted, dialog.grid()->moveNext()) << c.text;
         EXPECT_EQ(c.message, dialog.grid()->balloon()->Text()) << c.text;
-        EXPECT_EQ(c.accepted ? c.column + 1 : c.column, dialog.grid()->currentColumn()) << c.text;
+        // Accepted, the editor moves on (an amount to the next row); refused, it stays.
+        const int at = dialog.grid()->currentRow() * 3 + dialog.grid()->currentColumn();
+        EXPECT_EQ(c.accepted ? c.column + 1 : c.column, at) << c.text;
         // OK does not close while the cell is refused.
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_FALSE(dialog.ok()) << c.text;
+        }
     }
     CDetailedInfoDlg dialog(returnFile, *field("USF1040", "L11"), {});
     typeCell(*dialog.grid(), 0, CDetailedWnd::Amount, "999,999,999.99");

@@ -9,6 +9,7 @@
 #include "platform/messagebox.h"
 #include "testenv.h"
 
+#include <quorva/field.h>
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>
 
@@ -114,7 +115,9 @@ TEST_F(Explorer, TreesShowModulesCategoriesAndKindsAndStartOnTheFirstState) {
 TEST_F(Explorer, CopiesAndTheNewCopyLineFollowTheCopyLimit) {
     const int w2 = form("USDW2");
     CFormCopy* acme = fm->AddFormCopy(w2, 1, 0);
-    acme->GetField(fm->FindField(w2, "EMPLOYER", 0))->SetText("ACME");
+    CField* employer = acme->GetField(fm->FindField(w2, "EMPLOYER", 0));
+    employer->SetText("ACME");
+    employer->Refresh();
     fm->AddFormCopy(w2, 1, 0);
     view->InitialUpdate(0, node("USDW2", 2));
     EXPECT_EQ(
@@ -146,6 +149,7 @@ TEST_F(Explorer, KeysAndClicksOpenCopiesAndCategories) {
     // Double-clicking a copy opens it through OpenForm and remembers the node.
     ASSERT_TRUE(view->SelectNode(node("USF1040", 1)));
     QTreeWidgetItem* copy = view->rightTree()->topLevelItem(0);
+    click(copy);
     QTest::mouseDClick(view->rightTree()->viewport(), Qt::LeftButton, {},
                        view->rightTree()->visualItemRect(copy).center());
     ASSERT_EQ(1u, opened.size());
@@ -156,8 +160,9 @@ TEST_F(Explorer, KeysAndClicksOpenCopiesAndCategories) {
     EXPECT_FALSE(view->runCommand(CFormsExpView::CmdDelete));
     // Double-clicking a kind without copies on the left asks for a new copy.
     ASSERT_TRUE(view->SelectNode(node("USDW2", 2)));
-    QTest::mouseDClick(view->leftTree()->viewport(), Qt::LeftButton, {},
-                       view->leftTree()->visualItemRect(view->leftTree()->currentItem()).center());
+    const QPoint kind = view->leftTree()->visualItemRect(view->leftTree()->currentItem()).center();
+    QTest::mouseClick(view->leftTree()->viewport(), Qt::LeftButton, {}, kind);
+    QTest::mouseDClick(view->leftTree()->viewport(), Qt::LeftButton, {}, kind);
     QApplication::processEvents();
     ASSERT_EQ(2u, opened.size());
     EXPECT_EQ((qv::FieldRef{1, std::uint16_t(form("USDW2")), 0, 0}), opened[1]);
@@ -193,7 +198,9 @@ TEST_F(Explorer, Form1040SuggestionIsAskedOnce) {
 
 TEST_F(Explorer, DeletingTheLastCopyChangesTheKindsImage) {
     const int w2 = form("USDW2");
-    fm->AddFormCopy(w2, 1, 0)->GetField(fm->FindField(w2, "EMPLOYER", 0))->SetText("ACME");
+    CField* employer = fm->AddFormCopy(w2, 1, 0)->GetField(fm->FindField(w2, "EMPLOYER", 0));
+    employer->SetText("ACME");
+    employer->Refresh();
     view->InitialUpdate(0, node("USDW2", 2));
     click(rightItem("Federal Form W-2 - ACME"));
     ASSERT_TRUE(view->button(CFormsExpView::IdDelete)->isEnabled());

@@ -15,7 +15,9 @@
 #include "modules/taxmodule.h"
 #include "output/taxsummarydlg.h"
 #include "platform/dialogs.h"
+#include "platform/messagebox.h"
 #include "platform/profile.h"
+#include "storage/memdatafile.h"
 #include "testenv.h"
 
 #include <quorva/field.h>
@@ -80,6 +82,8 @@ TEST(ExplorerJourney, ExplorerFormDetailsAndSummaryInTheMainWindow) {
     // Alt+N's command opens the selected W-2 in the form view, which replaces the explorer.
     qv::CommandTable& commands = app.mainFrame()->commands();
     EXPECT_TRUE(commands.isEnabled(CFormsExpView::CmdOpen));
+    // A new return: the explorer suggests Form 1040 first, once.
+    qvtest::expectBox(CFormsExpView::suggestionText(), pf::IDNO);
     EXPECT_TRUE(commands.execute(CFormsExpView::CmdOpen));
     QApplication::processEvents();
     ASSERT_NE(nullptr, app.forms()->view());

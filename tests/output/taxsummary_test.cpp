@@ -1,5 +1,6 @@
 #include "../modules/moduletestsupport.h"
 
+#include "forms/fieldedit.h"
 #include "forms/formpagewnd.h"
 #include "modules/taxmodule.h"
 #include "output/taxsummarydlg.h"
@@ -9,6 +10,7 @@
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 
