@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 

@@ -115,9 +115,8 @@ void RemoveCopyDetails(CMemDataFile& file, const std::string& module, const std:
                        int copyNumber) {
     char lines[3 * QV_NAME_SIZE];
     char notes[3 * QV_NAME_SIZE];
-    // The trailing "_" keeps copy 1 of "USW2" from matching the entries of a kind "USW2C".
-    std::snprintf(lines, sizeof lines, "DL_%s_%s_%03d_", module.c_str(), form.c_str(), copyNumber);
-    std::snprintf(notes, sizeof notes, "DN_%s_%s_%03d_", module.c_str(), form.c_str(), copyNumber);
+    std::snprintf(lines, sizeof lines, "DL_%s_%s_%03d", module.c_str(), form.c_str(), copyNumber);
+    std::snprintf(notes, sizeof notes, "DN_%s_%s_%03d", module.c_str(), form.c_str(), copyNumber);
     sections::RemoveEntriesIf(file, [&](const std::string& entry) {
         return entry.rfind(lines, 0) == 0 || entry.rfind(notes, 0) == 0;
     });

@@ -3,6 +3,7 @@
 #include "forms/deletedlg.h"
 #include "forms/explorerimages.h"
 #include "forms/formsexpview.h"
+#include "forms/origformdlg.h"
 #include "forms/parentdialog.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"
@@ -271,6 +272,29 @@ TEST_F(Explorer, KindsMadeFromParentsExplainWhereTheyComeFrom) {
     EXPECT_GT(kinds, 3);
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(0, fm->GetCopyCount(form("USF4562")));
+}
+
+TEST_F(Explorer, SupportingFormsOfAFieldOfferTheirCopiesAndANewOne) {
+    const int w2 = form("USDW2");
+    CField* employer = fm->AddFormCopy(w2, 1, 0)->GetField(fm->FindField(w2, "EMPLOYER", 0));
+    employer->SetText("ACME");
+    employer->Refresh();
+    const qv::FieldRef field{1, std::uint16_t(form("USF1040")), 1, 0};
+    qv::COrigFormDlg dialog(modules, field, {&returnFile, {}, nullptr});
+    // The W-2 with its copy and a new one, the dependents with a new one.
+    EXPECT_EQ(3, dialog.lineCount());
+    QTreeWidgetItem* kind = dialog.tree()->topLevelItem(0);
+    EXPECT_EQ(QStringLiteral("Form W-2 - Wage and Tax Statement"), kind->text(0));
+    EXPECT_EQ((QStringList{"ACME", "New Copy"}), texts(kind));
+    pf::queueDialogCallback([](QDialog& d) {
+        auto& chooser = static_cast<qv::COrigFormDlg&>(d);
+        chooser.tree()->setCurrentItem(chooser.tree()->topLevelItem(0)->child(1));
+        EXPECT_TRUE(chooser.openSelected());
+    });
+    const std::optional<qv::SupportingPick> pick = dialog.choose();
+    ASSERT_TRUE(pick);
+    EXPECT_EQ((qv::FieldRef{1, std::uint16_t(w2), 0, 0}), pick->ref);
+    EXPECT_FALSE(pick->childOfFieldCopy);
 }
 
 } // namespace
