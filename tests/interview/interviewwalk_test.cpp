@@ -3,12 +3,18 @@
 // a page that works on a new copy gets one. The data goes in where the pages ask for it, and
 // the refund or balance due at the end is the hand-worked 2002 figure.
 #include "forms/daynumber.h"
+#include "html/htmlwindow.h"
 #include "interview/interviewengine.h"
 #include "referencereturn.h"
+#include "testenv.h"
+
+#include <QApplication>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 
 namespace {
 
@@ -115,6 +121,7 @@ protected:
         text("USF1040", "LNAME", "Sample");
         text("USF1040", "SSN", ssn);
         date("USF1040", "TPDOB", 5, 6, 1965);
+        snapshot(first == std::string("Pat") ? "02-about-you" : "02b-about-you");
         next("IV_USINTERVIEW_ADDRESS");
         text("USW1040SUPP", "CITY", "Springfield");
         next("IV_USINTERVIEW_STATERES");
@@ -148,6 +155,26 @@ protected:
         next("IV_USINTERVIEW_STEP5");
         copy("USFAudit", 1)->Prepare(); // what the review button does before it continues
     }
+    // The page as the interview shows it, with the return's values, saved for people to look
+    // at: build/<preset>/artifacts/interview-NAME.png.
+    void snapshot(const char* name) {
+        if (HasFatalFailure())
+            return;
+        HtmlWindow page;
+        page.setReturnContext(set.get(), 1, current);
+        page.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        page.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        page.resize(640, 400);
+        page.show();
+        ASSERT_TRUE(page.LoadText(engine->currentQuestion()->text)) << at();
+        // Nothing may stick out sideways at the interview's width.
+        EXPECT_LE(page.contentWidth(), 640) << at();
+        page.resize(640, std::max(page.contentHeight(), 20));
+        QApplication::processEvents();
+        std::filesystem::create_directories(qvtest::artifactDir());
+        EXPECT_TRUE(page.viewport()->grab().save(
+            QString::fromStdString(qvtest::artifactDir() + "interview-" + name + ".png"), "PNG"));
+    }
     std::int64_t refundOwe() { return field("USF1040", 1, "RefundOwe")->GetMoney(); }
 
     std::unique_ptr<InterviewEngine> engine;
@@ -163,6 +190,7 @@ protected:
 // 2,400 + 900 = 3,300: 244 to pay.
 TEST_F(InterviewWalk, SingleFilerWithTwoW2sInterestAndAStockSale) {
     start();
+    snapshot("01-home");
     basics("Pat", "123-45-6789");
     click("IV_USInterview_FSUnmarried");
     choose("USF1040", "FS", 0);
@@ -173,6 +201,7 @@ TEST_F(InterviewWalk, SingleFilerWithTwoW2sInterestAndAStockSale) {
     w2("Acme Tools", "12-3456789", 24000, 2400);
     click("IV_USStep3_W2Emp", "USDW2");
     w2("Bolt Supply", "98-7654321", 8000, 900);
+    snapshot("03-your-w2s");
     next("IV_USSTEP3_NEWINVINC");
     click("IV_USStep3_IntNew");
     text("USD1099INT", "PAYER", "First Bank");
@@ -184,6 +213,7 @@ TEST_F(InterviewWalk, SingleFilerWithTwoW2sInterestAndAStockSale) {
     date("USDCAPGAIN", "SOLD", 9, 10, 2002);
     money("USDCAPGAIN", "SALES", 5500);
     money("USDCAPGAIN", "BASIS", 4000);
+    snapshot("04-stock-sale");
     next("IV_USSTEP3_REVIEWINVINC");
     skip({"NEWBUSINC", "NEWRENTINC", "NEWPENSIONS", "NEWSTREFUND", "NEWSSB", "NEWOTHINC", "NEWIRA",
           "NEWEDUCATION", "NEWOTHADJ", "NEWTAXES", "NEWCHILDCARE", "NEWKIDTAX", "NEWCHILDTAX",
@@ -191,11 +221,13 @@ TEST_F(InterviewWalk, SingleFilerWithTwoW2sInterestAndAStockSale) {
     illinoisAndReview();
 
     next("AD_USREVIEW_BALDUE"); // the one alert: tax to pay
+    snapshot("05-alert");
     next("IV_USSTEP5_DONE");
     next("IV_USINTERVIEW_STEP6");
     next("IV_USSTEP6_BALDUE");
     next("IV_USSTEP6_HOWFILE");
     click("IV_USStep6_Paper");
+    snapshot("06-paper-filing");
     next("IV_ILPAPER_STEP1");
     next("IV_USINTERVIEW_STEP7");
     next("IV_USSTEP7_EXIT");
@@ -219,6 +251,7 @@ TEST_F(InterviewWalk, MarriedCoupleWithTwoChildrenABusinessAndItemizedDeductions
     date("USF1040", "SPDOB", 7, 8, 1967);
     next("IV_USINTERVIEW_FSMARRIED");
     choose("USF1040", "FS", 1);
+    snapshot("07-filing-status");
     next("IV_USINTERVIEW_DEPENDENTS");
     struct Child {
         const char* name;
@@ -249,6 +282,7 @@ TEST_F(InterviewWalk, MarriedCoupleWithTwoChildrenABusinessAndItemizedDeductions
     tick("USSCHC", "SPOUSE");
     next("IV_USSTEP3_BUSINCOME");
     money("USSCHC", "L1", 20000);
+    snapshot("08-schedule-c");
     next("IV_USSTEP3_BUSEXPENSES");
     money("USSCHC", "L28", 5000);
     next("IV_USSTEP3_REVIEWBUSINC");
@@ -264,6 +298,7 @@ TEST_F(InterviewWalk, MarriedCoupleWithTwoChildrenABusinessAndItemizedDeductions
     money("USSCHA", "L15", 1200);
     next("IV_USSTEP3_ITEMOTHER");
     next("IV_USSTEP3_REVIEWTAXES");
+    snapshot("09-itemized");
     skip({"NEWCHILDCARE", "NEWKIDTAX", "REVIEWCHILDTAX", "OTHERCREDITS", "NEWUNDERPAY",
           "OTHERPAYMENTS", "DONE"});
     illinoisAndReview();
@@ -281,6 +316,7 @@ TEST_F(InterviewWalk, MarriedCoupleWithTwoChildrenABusinessAndItemizedDeductions
     next("IV_USSTEP6_EFCREATE");
     next("IV_USINTERVIEW_STEP7");
     next("IV_USSTEP7_EXIT");
+    snapshot("10-done");
     EXPECT_EQ(-205343, refundOwe());
 }
 
