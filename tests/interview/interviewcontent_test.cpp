@@ -49,6 +49,7 @@ TEST(InterviewContentCheck, PassesTheShippedContentAndFailsOnATargetThatIsNotThe
         {"GOTO TWO", "IV_USPROBE_One: \"TWO\" names no question"},
         {"IF USF1040.NOSUCHFIELD,1 GOTO ONE", "form USF1040 has no field NOSUCHFIELD"},
         {"IF USF1040.HAVEWAGES,1 && GOTO ONE", "missing operand"},
+        {"IF USF1040.HAVEWAGES,1 GOTO ONE", "the last condition line is not an unconditional GOTO"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -326,6 +326,11 @@ void InterviewCheck::CheckQuestion(const Script& s, const Question& q) {
         CheckLine(s, q, line, false);
     if (!audit && q.conditions.empty() && q.nextQuestions.empty())
         Problem(where, "no condition leads on from this question");
+    // Without a line that always holds, Continue on this page may show it again or walk the
+    // branch stack back to an older question.
+    if (!audit && q.nextQuestions.empty() && !q.conditions.empty() &&
+        upper(TrimBlanks(q.conditions.back())).rfind("GOTO", 0) != 0)
+        Problem(where, "the last condition line is not an unconditional GOTO");
     if (!q.nextAudit.empty())
         RequireTarget(where + " (next audit)", q.nextAudit, s.name);
     for (const std::string& line : q.setFields)
