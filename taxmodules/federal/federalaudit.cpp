@@ -3,6 +3,7 @@
 #include "moduleformmanager.h"
 #include "moduletext.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <set>
 
@@ -25,6 +26,18 @@ bool completeSsn(const std::string& ssn) {
     return ssn.size() == 11 || ssn == "DIED";
 }
 
+// A dependent the child tax credit is meant for: a son, daughter, stepchild, foster child or
+// grandchild by the relationship entered.
+bool childByRelation(std::string relation) {
+    for (char& c : relation)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"son", "daughter", "child", "grand", "adopted"}) {
+        if (relation.find(word) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 bool sameYear(std::int32_t day, int year) {
     int y = 0, m = 0, d = 0;
     return dateOf(day, y, m, d) && y == year;
@@ -43,6 +56,8 @@ bool sameYear(std::int32_t day, int year) {
 //   DUPSSN              one SSN given twice among taxpayer, spouse and dependents
 //   DEPNONAME, DEPNOSSN, DEPNODOB, DEPMONTHS   dependents without a name, SSN, birth date, or
 //                       months lived in the home
+//   DEPCTC              children by relationship who miss the child tax credit: 17 or older
+//                       at the end of 2002, or in the home six months or less
 //   W2NOEMPLOYER, W2NOEIN   W-2s without the employer's name or a complete EIN
 //   W2SSMISMATCH        box 4 not 6.2 % of box 3, or box 3 above the 84,900 wage base
 //   W2MEDMISMATCH       box 6 not 1.45 % of box 5
@@ -55,6 +70,7 @@ bool sameYear(std::int32_t day, int year) {
 //                       left out.
 //   CGNODATE, CGNOT2002, CGSOLDFIRST   sales without a sale date, sold outside 2002, or sold
 //                       before they were bought
+//   ESTNODATE           estimated tax installments with an amount but no date paid
 //   ESTIMATED, Overridden   fields marked as estimates and overridden calculations in the
 //                       module (the program writes Overridden too, with the same count)
 //   BALDUE, NOINCOME    a balance due; no income at all
@@ -96,19 +112,26 @@ void prepareAudit(ModuleFormManager& fm, ModuleCopy& audit) {
     note(ssn);
     if (spouse)
         note(f->text("SPSSN"));
-    std::int64_t noName = 0, noSsn = 0, noDob = 0, noMonths = 0;
+    std::int64_t noName = 0, noSsn = 0, noDob = 0, noMonths = 0, noCredit = 0;
     for (ModuleCopy* d : fm.copiesOf("USDDEP")) {
         noName += d->text("FNAME").empty() || d->text("LNAME").empty();
         noSsn += d->text("SSN").size() != 11;
         noDob += d->value("DOB") <= 0;
         noMonths += d->value("MONTHS") == 0;
         note(d->text("SSN"));
+        // A child for the credit must be under 17 at the end of 2002 and have lived with the
+        // taxpayer more than half the year.
+        int y = 0, m = 0, day = 0;
+        const bool born = dateOf(std::int32_t(d->value("DOB")), y, m, day);
+        noCredit += childByRelation(d->text("RELATION")) &&
+                    ((born && y < 1986) || (d->value("MONTHS") > 0 && d->value("MONTHS") <= 6));
     }
     errors += flag("DUPSSN", duplicate);
     errors += count("DEPNONAME", noName);
     errors += count("DEPNOSSN", noSsn);
     warnings += count("DEPNODOB", noDob);
     warnings += count("DEPMONTHS", noMonths);
+    warnings += count("DEPCTC", noCredit);
 
     std::int64_t noEmployer = 0, noEin = 0, ss = 0, medicare = 0, over = 0, state = 0;
     std::int64_t ssWithheld = 0;
@@ -151,6 +174,14 @@ void prepareAudit(ModuleFormManager& fm, ModuleCopy& audit) {
     errors += count("CGNODATE", noDate);
     errors += count("CGNOT2002", notThisYear);
     errors += count("CGSOLDFIRST", soldFirst);
+
+    // Estimated payments with an amount but no date paid.
+    std::int64_t undated = 0;
+    if (ModuleCopy* est = fm.firstCopy("USWESTPMT")) {
+        for (int q = 0; q < 4; ++q)
+            undated += est->value("PAID", q) != 0 && est->value("DATE", q) <= 0;
+    }
+    errors += count("ESTNODATE", undated);
 
     std::int64_t estimated = 0, overridden = 0;
     for (int form = 1; form <= fm.GetFormCount(); ++form) {

@@ -360,7 +360,9 @@ FormDef estimatedPayments() {
     f.category = CAT_WORKSHEETS;
     FieldDef paid = input("PAID", FT_MONEY);
     paid.elements = 4; // the four installments
-    f.fields = {input("PRIOR", FT_MONEY), paid, calculated("TOTAL", FT_MONEY)};
+    FieldDef date = input("DATE", FT_DATE);
+    date.elements = 4; // when each installment was paid
+    f.fields = {input("PRIOR", FT_MONEY), paid, calculated("TOTAL", FT_MONEY), date};
     return f;
 }
 

@@ -147,7 +147,7 @@ FormDef formAudit() {
     for (const char* count :
          {"ESTIMATED", "DEPNOSSN", "DEPNONAME", "DEPNODOB", "DEPMONTHS", "W2NOEIN", "W2NOEMPLOYER",
           "W2SSMISMATCH", "W2MEDMISMATCH", "W2WHOVER", "W2STATENOWAGES", "CGNODATE", "CGNOT2002",
-          "CGSOLDFIRST", "ERRORS", "WARNINGS"})
+          "CGSOLDFIRST", "DEPCTC", "ESTNODATE", "ERRORS", "WARNINGS"})
         f.fields.push_back(calculated(count, FT_INTEGER));
     f.fields.push_back(calculated("SSWHTOTAL"));
     f.fields.push_back(calculated("EXCESSSSAMT"));
@@ -181,6 +181,14 @@ FormDef formInterviewA() {
     for (const char* step :
          {"Step1Comp", "Step2Comp", "Step3Comp", "Step4Comp", "Step5Comp", "Step6Comp"})
         f.fields.push_back(check(step));
+    // One per topic of the steps panel, set by the interview when the topic is finished.
+    for (const char* topic :
+         {"NameDone",    "AddressDone",   "FSDone",      "DependentsDone", "WagesDone",
+          "InvIncDone",  "BusIncDone",    "RentIncDone", "PensionsDone",   "StRefundDone",
+          "SSBDone",     "OthIncDone",    "IRADone",     "EducationDone",  "OthAdjDone",
+          "TaxesDone",   "ChildCareDone", "EICDone",     "KidTaxDone",     "ChildTaxDone",
+          "CreditsDone", "UnderPayDone"})
+        f.fields.push_back(check(topic));
     return f;
 }
 
@@ -201,6 +209,13 @@ FormDef formSupplement() {
                 kept(input("SPOCCUPATION", FT_TEXT)), kept(input("PHONE", FT_PHONE)),
                 kept(input("ADDRESS", FT_TEXT)),      kept(input("CITY", FT_TEXT)),
                 kept(input("ZIP", FT_TEXT))};
+    // Direct deposit of the refund (Form 1040, lines 71b-71d).
+    FieldDef accountType = input("ACCTTYPE", FT_CHOICE);
+    accountType.choices = {"Checking", "Savings"};
+    f.fields.push_back(check("DIRECTDEP"));
+    f.fields.push_back(input("ROUTING", FT_TEXT));
+    f.fields.push_back(accountType);
+    f.fields.push_back(input("ACCOUNT", FT_TEXT));
     return f;
 }
 

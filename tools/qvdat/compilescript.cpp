@@ -36,6 +36,8 @@ int cmdCompileScript(const Args& args) {
 }
 
 int cmdQuestions(const Args& args) {
+    if (args.size() == 1)
+        return listAllQuestions(args[0]);
     if (args.size() != 2)
         return usage("questions");
     CDataFile file;

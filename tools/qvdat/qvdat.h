@@ -30,6 +30,10 @@ int cmdPack(const Args& args);
 int cmdCheck(const Args& args);
 int cmdCompileScript(const Args& args);
 int cmdQuestions(const Args& args);
+int cmdCompileTopics(const Args& args);
+int cmdCheckInterview(const Args& args);
+// Every question of every script of a data file (questions without an entry name).
+int listAllQuestions(const std::string& path);
 int cmdCompileLayout(const Args& args);
 int cmdDumpLayout(const Args& args);
 int cmdRenderLayout(const Args& args);
