@@ -1186,12 +1186,19 @@ void HtmlParser::parseTable() {
     nextToken();
     auto runCell = [&](SectionList& list, int align) {
         const std::size_t savedFormats = m_formats.size();
+        const int linkBefore = m_linkOpen ? m_link.number : 0;
         m_list = &list;
         m_depth = 0;
         m_align = align;
         openSection(m_align);
         blockLoop(false);
         closeBlock();
+        // A link opened in the cell ends with it: the cell drops its formats, the link's
+        // among them, so a later end tag must not pop a format from outside the cell.
+        if (m_linkOpen && m_link.number != linkBefore) {
+            m_linkOpen = false;
+            m_link = {};
+        }
         m_formats.resize(std::min(savedFormats, m_formats.size()));
         m_list = savedList;
     };
@@ -1273,8 +1280,11 @@ void HtmlParser::parsePre() {
             break;
         }
         if (line.size() > 200) {
-            m_open->AddText(line);
-            line.clear();
+            // The last five characters stay behind: they may be the start of an end tag
+            // that the next characters complete.
+            const std::size_t keep = 5;
+            m_open->AddText(line.substr(0, line.size() - keep));
+            line.erase(0, line.size() - keep);
         }
     }
     if (!line.empty())
