@@ -240,6 +240,29 @@ TEST(ConditionCheck, ReportsEveryErrorCodeWithItsText) {
     EXPECT_EQ("\r\n\tInvalid Condition - invalid logical operator (and/or) in condition  near "
               "position 11 (IF TRUE &&& FALSE GOTO A)",
               op.ErrorText());
+    // A bad field term does not end the check: the unequal brackets after it are reported.
+    const struct {
+        const char* line;
+        const char* text;
+    } accumulated[] = {
+        {"IF (USF1040 && (TRUE GOTO A",
+         "\r\n\tInvalid Condition - missing or invalid form  near position 22 "
+         "(IF (USF1040 && (TRUE GOTO A)"
+         "\r\n\tInvalid Condition - missing or invalid number of parens "
+         "(IF (USF1040 && (TRUE GOTO A)"},
+        {"IF USF1040) # TRUE GOTO A",
+         "\r\n\tInvalid Condition - missing or invalid form  near position 11 "
+         "(IF USF1040) # TRUE GOTO A)"
+         "\r\n\tInvalid Condition - invalid character in condition  near position 13 "
+         "(IF USF1040) # TRUE GOTO A)"
+         "\r\n\tInvalid Condition - missing or invalid number of parens "
+         "(IF USF1040) # TRUE GOTO A)"},
+    };
+    for (const auto& c : accumulated) {
+        Condition condition(c.line, nullptr, none, nullptr, false);
+        EXPECT_FALSE(condition.Check()) << c.line;
+        EXPECT_EQ(c.text, condition.ErrorText()) << c.line;
+    }
     Condition two("if true &&", nullptr, none, nullptr, false);
     EXPECT_FALSE(two.Check());
     EXPECT_EQ("\r\n\tInvalid Condition - missing goto in condition (IF TRUE &&)"
