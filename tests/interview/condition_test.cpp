@@ -80,6 +80,8 @@ TEST_F(ConditionTest, EvaluatesLinesAgainstTheReturn) {
         {"IF HAVECHILDREN(USDW2,1,USDW2C) && NOT HAVECHILDREN(USDW2,2,USDW2C) GOTO A", true, "A",
          0},
         {"IF HAVENEXTCOPY(USDW2) GOTO A", true, "A", 0},
+        // CURRENTCOPY of HAVECHILDREN is the engine's copy (the first W-2), not the question's.
+        {"IF HAVECHILDREN(USDW2,CURRENTCOPY,USDW2C) GOTO A", true, "A", 0},
         {"IF HAVEGENERICSTATEMODULE_GTE(AA) GOTO IV_??Step1", true, "IV_ILSTEP1", 0},
         {"IF HAVEGENERICSTATEMODULE_GTE(IM) GOTO IV_??Step1", false, "IV_??STEP1", 0},
         {"IF NOTHAVETPSSN() && HAVEVALIDEMAIL() GOTO A", true, "A", 0},
@@ -185,6 +187,9 @@ TEST_F(PredicateTest, StatePredicatesFillTheTargetWithTheFirstMatchingCode) {
         {"IF NOTHAVETPSSN() GOTO A", false, "A"},
         {"IF HAVEVALIDCARD() && HAVEINVALIDEMAIL() GOTO A", true, "A"},
         {"IF HAVEEFSTATE(NY) && NOT HAVEEFSTATE(TX) GOTO A", true, "A"},
+        // The longer name is told apart first: this asks the part-year flag, which is clear.
+        {"IF COULDHAVEEFSTATE(NY) GOTO A", false, "A"},
+        {"IF HAVEUSWRECSTATE() GOTO AD_??_??", true, "AD_NY_??"}, // only the first is filled
         {"IF HAVEUSERMODIFIEDFORM(USWREC) GOTO A", true, "A"},
     };
     for (const StateCase& c : later) {
