@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace {
 
 struct Laid {
@@ -168,6 +170,22 @@ TEST(PageLayout, ListIndentsAndMarkers) {
         }
     }
     EXPECT_EQ(bullets, 1); // the plain list draws none
+}
+
+// Beside a left float each list level still adds its indentation; below it they return.
+TEST(PageLayout, ListLevelsStackBesideALeftFloat) {
+    auto l = layout("<img src=none.bmp width=100 height=200 align=left>"
+                    "<ul><li>one<ul><li>two<ul><li>three</ul></ul></ul>"
+                    "<br clear=left>x<ul><li>below<ul><li>deeper</ul></ul>",
+                    500);
+    const auto s = qvtest::sections(l->doc->body());
+    std::vector<int> lefts;
+    for (const CSection* section : s) {
+        const std::string& text = section->text();
+        if (!section->lines().empty() && !text.empty() && std::isalpha((unsigned char)text[0]))
+            lefts.push_back(section->lines()[0].left); // the text blocks, not the image's
+    }
+    EXPECT_EQ(lefts, (std::vector<int>{140, 175, 210, 0, 35, 70}));
 }
 
 TEST(PageLayout, RulesWithAndWithoutWidth) {
