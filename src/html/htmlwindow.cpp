@@ -458,20 +458,10 @@ void HtmlWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (link <= 0 || link != pressed || url.empty())
         return;
     // An ISMAP image reports where it was clicked.
-    const int x = event->pos().x() + horizontalScrollBar()->value() - 8;
-    const int y = event->pos().y() + verticalScrollBar()->value() - 4;
-    for (const auto& block : m_doc.body()) {
-        const auto* s = dynamic_cast<const CSection*>(block.get());
-        if (!s || y < s->top() || y >= s->bottom())
-            continue;
-        for (const auto& o : s->objects()) {
-            if (o.image && o.image->ismap && o.image->map.empty() && x >= o.x && x < o.x + o.w &&
-                y >= o.y && y < o.y + o.h) {
-                char buf[32];
-                std::snprintf(buf, sizeof buf, "?%i,%i", where.x, where.y);
-                url += buf;
-            }
-        }
+    if (where.x >= 0) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "?%i,%i", where.x, where.y);
+        url += buf;
     }
     activateLink(url);
 }

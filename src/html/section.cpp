@@ -584,12 +584,10 @@ int CSection::HitTestLink(int px, int py, pf::Point* where) const {
                         if (!o->image->map.empty() && m_doc) {
                             if (const ImageMap* map = m_doc->findMap(o->image->map)) {
                                 const ImageMap::Area* area = map->hit(px - o->x, py - o->y);
-                                if (where)
-                                    *where = {px - o->x, py - o->y};
                                 return area ? area->link : -1;
                             }
                         }
-                        if (where)
+                        if (where && o->image->ismap)
                             *where = {px - o->x, py - o->y};
                     }
                 }
@@ -604,14 +602,14 @@ int CSection::HitTestLink(int px, int py, pf::Point* where) const {
         if (!o.image || (o.image->align != kImgLeft && o.image->align != kImgRight))
             continue;
         if (px >= o.x && px < o.x + o.w && py >= o.y && py < o.y + o.h) {
-            if (where)
-                *where = {px - o.x, py - o.y};
             if (!o.image->map.empty() && m_doc) {
                 if (const ImageMap* map = m_doc->findMap(o.image->map)) {
                     const ImageMap::Area* area = map->hit(px - o.x, py - o.y);
                     return area ? area->link : -1;
                 }
             }
+            if (where && o.image->ismap)
+                *where = {px - o.x, py - o.y};
             const int link = linkAt(o.pos);
             return link ? link : -1;
         }

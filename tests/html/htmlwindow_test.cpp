@@ -169,6 +169,26 @@ TEST(HtmlWindow, MouseClickOnALinkReportsIt) {
     EXPECT_EQ(host.messages.size(), 1u);
 }
 
+// An ISMAP image sends the click's place inside it, also from a table cell; a plain image
+// link sends its URL alone.
+TEST(HtmlWindow, IsmapImagesReportWhereTheyWereClicked) {
+    Host host;
+    ASSERT_TRUE(host.page->LoadText(
+        "<a href=top.cgi><img src=none.bmp width=40 height=30 ismap></a>"
+        "<table><tr><td>cell <a href=cell.cgi><img src=none.bmp width=40 height=30 ismap></a>"
+        "</table><a href=plain.htm><img src=none.bmp width=40 height=30></a>"));
+    host.showActive();
+    for (const CSection* section : qvtest::sections(host.page->document().body())) {
+        for (const auto& o : section->objects())
+            QTest::mouseClick(host.page->viewport(), Qt::LeftButton, {},
+                              QPoint(o.x + 8 + 5, o.y + 4 + 7));
+    }
+    std::vector<std::string> urls;
+    for (const Host::Message& m : host.messages)
+        urls.push_back(m.text);
+    EXPECT_EQ(urls, (std::vector<std::string>{"top.cgi?5,7", "cell.cgi?5,7", "plain.htm"}));
+}
+
 TEST(HtmlWindow, ScrollingStopsAtTheEnds) {
     Host host;
     ASSERT_TRUE(host.page->LoadText(manyParagraphs(60)));
