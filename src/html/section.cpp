@@ -447,6 +447,38 @@ void CSection::GetMinMaxWidth(pf::Dc& dc, int& minimum, int& maximum) {
     maximum += indent;
 }
 
+// Text of one format run from `from`, `count` characters, its baseline at (x, y). On paper
+// the fonts are the printer's, whose widths differ from the screen widths the page was laid
+// out with; each word is therefore placed where the layout put it, so that the spaces keep
+// their width instead of being eaten by the growth of a long run. Underlined and struck runs
+// keep their spaces so that the line under them stays whole.
+void CSection::drawRun(pf::Dc& dc, int x, int y, int from, int count,
+                       const FormatRun& format) const {
+    const std::string text = m_text.substr(std::size_t(from), std::size_t(count));
+    if (!m_doc || !m_doc->printing()) {
+        dc.textOut(x, y, text);
+        return;
+    }
+    const bool lined = (format.format.style & (qv::kUnderline | qv::kStrike)) != 0;
+    const int run = formatAt(from);
+    int offset = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t j = i;
+        int width = 0;
+        while (j < text.size() && text[j] != ' ')
+            width += charWidth(from + int(j++), run);
+        const std::size_t wordEnd = j;
+        while (j < text.size() && text[j] == ' ')
+            width += charWidth(from + int(j++), run);
+        const std::size_t shownEnd = lined ? j : wordEnd;
+        if (shownEnd > i)
+            dc.textOut(x + offset, y, text.substr(i, shownEnd - i));
+        offset += width;
+        i = j;
+    }
+}
+
 int CSection::Draw(pf::Dc& dc, const pf::Rect& visible, int dx, int dy) {
     if (m_lines.empty() && m_objects.empty())
         return bottom();
@@ -505,7 +537,7 @@ int CSection::Draw(pf::Dc& dc, const pf::Rect& visible, int dx, int dy) {
                     shown.pop_back();
             }
             if (!shown.empty())
-                dc.textOut(x + dx, baseline + dy, shown);
+                drawRun(dc, x + dx, baseline + dy, i, int(shown.size()), f);
             if (link && link == focused) {
                 const pf::Rect r{x, line.top, x + w, line.top + line.height};
                 focusRect =

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 // The view that embeds a page: notes what the page sends it.
@@ -261,6 +263,28 @@ TEST(HtmlWindow, PrintsPagesWithHeaderAndNumbers) {
     for (std::size_t pos = 0; (pos = bytes.find("/Type /Page", pos)) != std::string::npos; ++pos)
         pdfPages += bytes.compare(pos, 12, "/Type /Pages") != 0;
     EXPECT_EQ(pdfPages, pages);
+}
+
+// On paper the words of styled runs keep the spaces between them.
+TEST(HtmlWindow, PrintedRunsKeepTheirSpaces) {
+    Host host;
+    const std::string words = "<b><i>bold-italic </i></b><i>italic-only </i>plain <u>under "
+                              "lined</u> <font size=5>large words here</font> end";
+    ASSERT_TRUE(host.page->LoadText(words));
+    host.page->setHeaderKind(HtmlWindow::kNoHeader);
+    const std::string pdf = qvtest::artifactDir() + "html_print_runs.pdf";
+    {
+        QPdfWriter writer(QString::fromStdString(pdf));
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setResolution(600);
+        ASSERT_EQ(host.page->PrintPage(&writer, 1, 10000, true), 1);
+    }
+    const std::string txt = qvtest::env().root + "runs.txt";
+    ASSERT_EQ(0, std::system(("pdftotext -raw '" + pdf + "' '" + txt + "'").c_str()));
+    std::string text = qvtest::readFile(txt);
+    text = text.substr(text.find("bold"));
+    text = text.substr(0, text.find_first_of("\n\f"));
+    EXPECT_EQ(text, "bold-italic italic-only plain under lined large words here end");
 }
 
 TEST(HtmlWindow, FocusedLinkIsScrolledIntoView) {
