@@ -1074,7 +1074,7 @@ void HtmlParser::startLink(const AttributeList& attrs, const std::string& href) 
         m_formats.push_back(top()); // keeps the pop of the end tag balanced
     block.markFormat(top(), m_style, m_vpos);
     block.markLink(m_link);
-    m_doc->links.push_back({m_link.url, m_link.number, &block, false});
+    m_doc->links.push_back({m_link.url, m_link.number, &block, false, m_doc->controls().size()});
 }
 
 // A finished map joins the document; its first URL gets the one link window of the map.
@@ -1082,8 +1082,8 @@ void HtmlParser::finishMap() {
     if (!m_map)
         return;
     if (!m_map->areas().empty() && !m_map->areas().front().url.empty()) {
-        m_doc->links.push_back(
-            {m_map->areas().front().url, m_map->areas().front().link, &openBlock(), true});
+        m_doc->links.push_back({m_map->areas().front().url, m_map->areas().front().link,
+                                &openBlock(), true, m_doc->controls().size()});
     }
     m_doc->imageMaps.push_back(std::move(m_map));
 }

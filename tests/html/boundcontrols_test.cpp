@@ -3,6 +3,8 @@
 #include "pagereturn.h"
 #include "testenv.h"
 
+#include "app/taxapp.h"
+#include "forms/fieldedit.h"
 #include "forms/messageballoon.h"
 #include "html/boundformcontrol.h"
 #include "html/htmlwindow.h"
@@ -15,6 +17,7 @@
 #include "html/taxradiobuttonformcontrol.h"
 #include "interview/question.h"
 #include "platform/messagebox.h"
+#include "platform/recordingdc.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +26,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -201,6 +206,73 @@ TEST_F(BoundControls, ReferencesWithoutACopyBindToThePagesCopy) {
     all[0]->window()->setFocus();
     ASSERT_FALSE(host->gotoFields.empty());
     EXPECT_EQ(host->gotoFields.back(), field(w2[2], "WAGES")->GetFieldNumber());
+}
+
+// The page answers the field-reference question, takes a text into its edit, hands the
+// details command to the program, and heads printed pages with the return's names.
+TEST_F(BoundControls, PageMessagesAndTheNamesHeader) {
+    CFormCopy* w2 = addCopy("USDW2");
+    ASSERT_NE(nullptr, w2);
+    load("<input field=USDW2.WAGES><input field=USDW2.FEDWH>", w2);
+    auto* wages = host->control<CTaxEditFormControl>(0);
+    auto* withheld = host->control<CTaxEditFormControl>(1);
+    ASSERT_TRUE(wages && withheld);
+    auto ref = [&] {
+        return CFieldEdit::UnpackFieldRef(pf::sendMessage(host->page, pf::UM_GET_FIELD_REF));
+    };
+    const auto w2Form = std::uint16_t(w2->GetFormIndex());
+    const auto w2Copy = std::uint16_t(w2->GetCopyNumber());
+    withheld->window()->setFocus();
+    EXPECT_EQ(ref(), (qv::FieldRef{1, w2Form, w2Copy,
+                                   std::uint16_t(field(w2, "FEDWH")->GetFieldNumber())}));
+
+    // The text goes into the edit last focused, selected and marked for storing.
+    wages->window()->setFocus();
+    host->page->setFocus();
+    const char* text = "250";
+    EXPECT_EQ(1, pf::sendMessage(host->page, pf::UM_SET_EDIT_TEXT, pf::WPARAM(text)));
+    EXPECT_EQ(QApplication::focusWidget(), wages->window());
+    EXPECT_EQ(wages->text(), "250");
+    EXPECT_TRUE(wages->edit()->isModified());
+    EXPECT_EQ(wages->edit()->selectedText(), QStringLiteral("250"));
+    EXPECT_EQ(host->commit(), 1);
+    EXPECT_EQ(field(w2, "WAGES")->GetMoney(), 25000);
+
+    // Add Line Item Details from the edit: the program's details of that field.
+    std::vector<qv::FieldRef> details;
+    {
+        qv::CTaxApp app;
+        app.seams().showLineItemDetails = [&](CField& f, const qv::FieldRef& r) {
+            EXPECT_EQ(&f, field(w2, "WAGES"));
+            details.push_back(r);
+        };
+        wages->edit()->OnCommand(CFieldEdit::IdAddLineItemDetails);
+    }
+    EXPECT_EQ(details,
+              (std::vector<qv::FieldRef>{
+                  {1, w2Form, w2Copy, std::uint16_t(field(w2, "WAGES")->GetFieldNumber())}}));
+
+    // A page without a copy answers no reference.
+    load("<input field=USF1040.L21>");
+    EXPECT_EQ(0, pf::sendMessage(host->page, pf::UM_GET_FIELD_REF));
+
+    enter(field("USF1040", 1, "FNAME"), "Ann");
+    enter(field("USF1040", 1, "LNAME"), "Lee");
+    enter(field("USF1040", 1, "SSN"), "123-45-6789");
+    pf::Profile::app().writeInt("Print", "DateTime", 0);
+    host->page->setHeaderKind(HtmlWindow::kTitleAndNames);
+    ASSERT_TRUE(host->page->LoadText("<title>Summary</title>body"));
+    pf::RecordingDc dc;
+    pf::Dc::DeviceInfo letter;
+    letter.width = 96 * 8;
+    letter.height = 96 * 105 / 10;
+    dc.setDeviceInfo(letter);
+    ASSERT_EQ(host->page->PrintPage(dc, 1, 1, nullptr), 1);
+    std::vector<std::string> texts;
+    for (const auto& t : dc.texts())
+        texts.push_back(t.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Summary - Ann Lee (SSN: 123-45-6789)"),
+              texts.end());
 }
 
 TEST_F(BoundControls, CheckFieldsAndChoiceListsStoreOnEveryChange) {

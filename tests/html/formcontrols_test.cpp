@@ -177,12 +177,12 @@ TEST(PageControls, ResetRestoresTheInitialValuesOfItsFormOnly) {
     EXPECT_EQ(keep->text(), "keep!");
 }
 
-TEST(PageControls, TabMovesThroughControlsInPageOrderThenLinksAndPageKeysScroll) {
+TEST(PageControls, TabMovesThroughControlsAndLinksInPageOrderAndPageKeysScroll) {
     Host host;
     host.showActive();
     std::string page = "<p><input name=a> <a href=x.htm>link</a> <input type=checkbox>"
                        "<select><option>1</select><input type=hidden><input disabled>"
-                       "<input name=last setfocus>";
+                       "<input name=last setfocus><a href=y.htm>end</a>";
     for (int i = 0; i < 40; ++i)
         page += "<p>filler line " + std::to_string(i);
     ASSERT_TRUE(host.page->LoadText(page));
@@ -191,19 +191,21 @@ TEST(PageControls, TabMovesThroughControlsInPageOrderThenLinksAndPageKeysScroll)
     EXPECT_FALSE(all[4]->window()->isEnabled());
     // SETFOCUS gave the page its first focus.
     EXPECT_EQ(QApplication::focusWidget(), all[5]->window());
+    const auto& links = host.page->linkWindows();
+    ASSERT_EQ(links.size(), 2u);
 
     all[0]->window()->setFocus();
     std::vector<QWidget*> order{QApplication::focusWidget()};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order.push_back(QApplication::focusWidget());
     }
-    EXPECT_EQ(order, (std::vector<QWidget*>{all[0]->window(), all[1]->window(), all[2]->window(),
-                                            all[5]->window()}));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(host.page->linkWindows().at(0)));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), all[5]->window());
+    const std::vector<QWidget*> pageOrder{all[0]->window(), links[0],         all[1]->window(),
+                                          all[2]->window(), all[5]->window(), links[1]};
+    EXPECT_EQ(order, pageOrder);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), links[0]);
 
     // Page Down in a text box scrolls the page rather than moving the caret.
     all[0]->window()->setFocus();

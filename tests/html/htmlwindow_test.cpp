@@ -2,11 +2,13 @@
 #include "htmltestutil.h"
 #include "testenv.h"
 
+#include "app/helparchivereader.h"
 #include "html/htmlurlwnd.h"
 #include "html/htmlwindow.h"
 #include "html/section.h"
 #include "platform/messagebox.h"
 #include "platform/recordingdc.h"
+#include "storage/memdatafile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -116,6 +118,31 @@ TEST(HtmlWindow, LoadsFilesAndHelpTopics) {
               std::min(anchorTop + 4, host.page->verticalScrollBar()->maximum()));
     EXPECT_GT(host.page->verticalScrollBar()->value(), 0);
     EXPECT_FALSE(host.page->LoadTopic("/x/help.dat", "Other"));
+}
+
+// The program's reader opens a real archive of the program directory, whatever the letter
+// case of its file name, or one given by its full path.
+TEST(HtmlWindow, LoadsTopicsFromARealHelpArchive) {
+    const std::string path = qvtest::env().progDir + "Program Help.DAT";
+    {
+        CMemDataFile archive;
+        ASSERT_EQ(1, archive.Create(path));
+        const std::string title = "Program Help", topic = "<p>Welcome<a name=Two></a> two";
+        ASSERT_EQ(1, archive.Put("TITLE", title.data(), std::uint32_t(title.size())));
+        ASSERT_EQ(1, archive.Put("FILE_Start Here", topic.data(), std::uint32_t(topic.size())));
+        ASSERT_EQ(1, archive.Save());
+    }
+    qv::InstallHelpArchiveReader();
+    Host host;
+    EXPECT_TRUE(host.page->LoadTopic("PROGRAM HELP.dat", "Start%20Here.htm#two"));
+    EXPECT_EQ(host.page->title(), "Program Help");
+    EXPECT_EQ(qvtest::sections(host.page->document().body()).back()->text(), "Welcome two");
+    EXPECT_EQ(host.page->document().anchors.count("TWO"), 1u);
+    EXPECT_TRUE(host.page->LoadTopic(path, "Start Here"));
+    EXPECT_FALSE(host.page->LoadTopic(path, "Missing"));
+    EXPECT_TRUE(host.page->document().body().empty());
+    EXPECT_FALSE(host.page->LoadTopic("No Such Help.DAT", "Start Here"));
+    HtmlWindow::setArchiveReader(nullptr);
 }
 
 TEST(HtmlWindow, TabMovesOverLinksAndEnterReportsThem) {
