@@ -1363,6 +1363,9 @@ void HtmlParser::addControl(int t) {
         nextToken();
         return;
     }
+    TextFormat before = top();
+    before.style |= m_style;
+    made->setTextBefore(before);
     CFormControl* control = m_form->add(std::move(made));
     m_doc->addControl(control);
     if (t == tok::INPUT && control->type() == "image")

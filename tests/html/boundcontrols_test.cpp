@@ -7,6 +7,7 @@
 #include "forms/fieldedit.h"
 #include "forms/messageballoon.h"
 #include "html/boundformcontrol.h"
+#include "html/dibbutton.h"
 #include "html/htmlwindow.h"
 #include "html/taxbuttonformcontrol.h"
 #include "html/taxcheckboxformcontrol.h"
@@ -18,6 +19,7 @@
 #include "interview/question.h"
 #include "platform/messagebox.h"
 #include "platform/recordingdc.h"
+#include "platform/screenfont.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -328,6 +330,39 @@ TEST_F(BoundControls, PushButtonsSendTheirCommandsAndScripts) {
     EXPECT_EQ(host->questions[0].name, "ReviewWages");
     EXPECT_EQ(host->questions[0].copyContext,
               (CopyContext{1, std::uint16_t(form("USDW2")), std::uint16_t(w2->GetCopyNumber())}));
+}
+
+// Radio and check captions draw in the control font the layout measured; a push button's
+// caption takes the font and colour of the text before it unless COLOR says otherwise.
+TEST_F(BoundControls, CaptionFonts) {
+    load("<input field=USF1040.TP65 text=\"Married filing separately\">"
+         "<input type=check field=USF1040.TPBLIND text=Blind>"
+         "<font face=Arial size=4 color=green><b>Go on <input type=button name=a text=Next>"
+         "<input type=button name=b text=Back color=red></b></font>"
+         "<i>then <input type=button name=c text=Done></i>");
+    const QFont control = pf::screenFont(CFormControl::controlFont());
+    for (int i : {0, 1}) {
+        auto* b =
+            dynamic_cast<CDIBButton*>(host->page->document().controls()[std::size_t(i)]->window());
+        ASSERT_TRUE(b) << i;
+        EXPECT_EQ(b->captionFont().family(), control.family()) << i;
+        EXPECT_EQ(b->captionFont().pixelSize(), control.pixelSize()) << i;
+        EXPECT_GE(b->width(), QFontMetrics(control).horizontalAdvance(b->text())) << i;
+    }
+    auto caption = [&](int i) {
+        return static_cast<CDIBButton*>(
+            host->page->document().controls()[std::size_t(i)]->window());
+    };
+    pf::LogFont arial;
+    arial.height = -(14 * 96 / 72);
+    arial.weight = pf::FW_BOLD;
+    arial.faceName = "Arial";
+    EXPECT_EQ(caption(2)->captionFont(), pf::screenFont(arial));
+    EXPECT_EQ(caption(2)->captionColour(), QColor(0, 128, 0));
+    EXPECT_EQ(caption(3)->captionColour(), QColor(255, 0, 0));
+    EXPECT_TRUE(caption(4)->captionFont().italic());
+    EXPECT_FALSE(caption(4)->captionFont().bold());
+    EXPECT_EQ(caption(4)->captionColour(), QColor(0, 0, 0));
 }
 
 TEST_F(BoundControls, CopyListCreatesReviewsAndDeletesCopies) {

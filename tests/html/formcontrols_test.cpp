@@ -15,6 +15,7 @@
 #include "html/section.h"
 #include "html/textareaformcontrol.h"
 #include "platform/recordingdc.h"
+#include "platform/screenfont.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,6 +66,29 @@ const char* kForm = "<p>Name <input name=n value=\"Ann\" size=10> pass <input ty
                     "<input name=plain>";
 
 } // namespace
+
+// Every control window draws in the control font its size was measured in, so a list of
+// SIZE rows shows them all without a scroll bar.
+TEST(PageControls, WindowsUseTheControlFontTheirSizeWasMeasuredIn) {
+    Host host;
+    host.showActive();
+    ASSERT_TRUE(host.page->LoadText(kForm));
+    const QFont font = pf::screenFont(CFormControl::controlFont());
+    int windows = 0;
+    for (CFormControl* c : host.page->document().controls()) {
+        if (!c->window())
+            continue;
+        ++windows;
+        EXPECT_EQ(c->window()->font().family(), font.family()) << c->type();
+        EXPECT_EQ(c->window()->font().pixelSize(), font.pixelSize()) << c->type();
+    }
+    EXPECT_EQ(windows, 11);
+    auto* list = static_cast<QListWidget*>(host.control<CListBoxFormControl>(3)->window());
+    ASSERT_EQ(list->count(), 3);
+    QApplication::processEvents();
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_LE(list->visualItemRect(list->item(2)).bottom(), list->viewport()->height());
+}
 
 TEST(PageControls, FactoryMakesTheKindOfEachTagAndPlacesItsWindowAtItsMarker) {
     Host host;
