@@ -489,6 +489,16 @@ void CFormPageWnd::valueStored() {
 bool CFormPageWnd::storeChoice() {
     if (!m_combo->IsModified() || m_editRecord >= m_records.size() || !m_fields[m_editRecord])
         return true;
+    CField& field = *m_fields[m_editRecord];
+    const std::string typed = m_combo->Text();
+    if (FindChoiceIndex(field, typed) == kNoSuchChoice) {
+        // The old choice stays, shown again, and the box keeps the focus with the reason.
+        pf::beep();
+        m_combo->SetUp(&field, m_records[m_editRecord].controlNumber);
+        m_combo->setFocus();
+        m_balloon->ShowText(m_combo, NoSuchChoiceText(typed));
+        return false;
+    }
     m_combo->SetModified(false);
     StoreContext context;
     context.markModified = [this] {
@@ -496,7 +506,7 @@ bool CFormPageWnd::storeChoice() {
             onMarkModified();
     };
     pf::WaitCursor wait;
-    StoreChoiceText(*m_fields[m_editRecord], m_combo->Text(), context);
+    StoreChoiceText(field, typed, context);
     valueStored();
     return true;
 }

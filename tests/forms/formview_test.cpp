@@ -5,7 +5,9 @@
 #include "platform/misc.h"
 #include "platform/recordingdc.h"
 
+#include "forms/fieldcombo.h"
 #include "forms/fieldedit.h"
+#include "forms/fieldstore.h"
 #include "forms/messageballoon.h"
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +111,33 @@ TEST_F(FormViewTest, LeavingABoxStoresItAndARefusedValueKeepsTheFocusWithTheBall
     type("7");
     EXPECT_EQ(1, pf::sendMessage(&p, pf::UM_COMMIT_FIELD));
     EXPECT_EQ(700, field(copy, "L21")->GetMoney());
+}
+
+// A typed text that names no filing status keeps the status: a beep, the reason under the
+// box, and the box keeps the focus showing the old choice.
+TEST_F(FormViewTest, ChoiceTextMatchingNoEntryKeepsTheChoice) {
+    start({{"USF1040", {header(), entry("FS", 1, -720, 720), entry("FNAME", 2, -1200, 720)}}});
+    CFormPageWnd& p = open("USF1040");
+    CField* status = field(p.copy(), "FS");
+    ASSERT_NE(nullptr, status);
+    ASSERT_TRUE(qv::StoreChoiceText(*status, "Married filing separately", {}));
+    const int chosen = status->GetChoice();
+    clickAt(1);
+    ASSERT_TRUE(p.choiceList()->isVisibleTo(p.viewport()));
+    p.choiceList()->lineEdit()->selectAll();
+    QTest::keyClicks(p.choiceList()->lineEdit(), QStringLiteral("zzz"));
+    pf::resetBeepCount();
+    QTest::keyClick(p.choiceList(), Qt::Key_Tab);
+    EXPECT_EQ(chosen, status->GetChoice());
+    EXPECT_EQ(1, pf::beepCount());
+    EXPECT_EQ(1, p.currentControl());
+    EXPECT_EQ(p.choiceList()->Text(), "Married filing separately");
+    EXPECT_TRUE(p.balloon()->isVisible());
+    EXPECT_EQ(qv::NoSuchChoiceText("zzz"), p.balloon()->Text());
+    // The box now shows the old choice unchanged: Tab moves on.
+    QTest::keyClick(p.choiceList(), Qt::Key_Tab);
+    EXPECT_EQ(2, p.currentControl());
+    EXPECT_EQ(chosen, status->GetChoice());
 }
 
 TEST_F(FormViewTest, CheckBoxClicksToggleAndProtectedOnesRefuse) {
