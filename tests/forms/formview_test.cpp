@@ -5,6 +5,7 @@
 #include "platform/misc.h"
 #include "platform/recordingdc.h"
 
+#include "forms/fieldactions.h"
 #include "forms/fieldcombo.h"
 #include "forms/fieldedit.h"
 #include "forms/fieldstore.h"
@@ -335,7 +336,7 @@ TEST_F(FormViewTest, ScrollStepsWheelAndRange) {
 class FormCopiesTest : public FormViewTest {
 protected:
     void SetUp() override {
-        start({{"USF1040", {header(), entry("FNAME", 1, -720, 720)}},
+        start({{"USF1040", {header(), entry("FNAME", 1, -720, 720), entry("L7", 2, -1200, 720)}},
                {"USDW2", {header(), entry("EIN", 1, -720, 720)}},
                {"USDW2C", {header(), entry("EIN", 1, -720, 720)}}});
         w2 = form("USDW2");
@@ -435,6 +436,25 @@ TEST_F(FormCopiesTest, ClosingAnEmptyCopyDeletesItWithItsDetails) {
     CFormPageWnd& f = open("USF1040");
     pf::sendMessage(&f, pf::UM_CLOSE_PAGE);
     EXPECT_NE(nullptr, fm->FindFormCopy(form("USF1040"), 1));
+}
+
+// Edit > Override field takes the editor's path: the e-file question first.
+TEST_F(FormCopiesTest, OverrideFromTheMenuAsksTheEfileQuestion) {
+    qv::CFormsView& v = view(fm->GetFormCopy(form("USF1040"), 1));
+    page = v.page();
+    clickAt(2);
+    CField* total = field(page->copy(), "L7");
+    ASSERT_EQ(total, page->currentField());
+    using namespace qv::formcmd;
+    ASSERT_TRUE(v.IsCommandEnabled(IdOverrideField));
+    qvtest::expectBox(CFieldActions::kEfileQuestion, pf::IDNO);
+    EXPECT_TRUE(v.RunCommand(IdOverrideField));
+    EXPECT_FALSE(total->TestFlag(FF_OVERRIDDEN));
+    qvtest::expectBox(CFieldActions::kEfileQuestion, pf::IDYES);
+    EXPECT_TRUE(v.RunCommand(IdOverrideField));
+    EXPECT_TRUE(total->TestFlag(FF_OVERRIDDEN));
+    EXPECT_EQ(2, page->currentControl());
+    page = nullptr;
 }
 
 TEST_F(FormCopiesTest, CommandEnablingFollowsTheCurrentField) {
