@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/misc.h"
+#include "platform/screenfont.h"
 #include "platform/text.h"
 
 #include <quorva/field.h>
@@ -30,8 +31,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+
 #include <QStyle>
 #include <QWheelEvent>
+#include <cmath>
 
 #include <algorithm>
 #include <cstring>
@@ -444,9 +447,20 @@ void CFormPageWnd::showEditor(std::size_t i) {
     m_combo->hide();
     m_editRecord = i;
     m_edit->setGeometry(deviceRect(Normalize(r.box)));
+    m_edit->setFont(editorFont(i));
     m_edit->SetUp(field, r.controlNumber, r.layoutFlags, r.decimals, r.decimals);
     m_edit->show();
     m_edit->setFocus();
+}
+
+// The font the page draws record i's value in, at the page's scale, so that the value keeps
+// its size and place when the editor opens over it.
+QFont CFormPageWnd::editorFont(std::size_t i) const {
+    pf::LogFont font = LayoutPainter::entryFont(m_records, i);
+    pf::Dc dc;
+    setupMapping(dc);
+    font.height = -std::max(1, int(std::lround(std::abs(font.height) * dc.scaleY())));
+    return pf::screenFont(font);
 }
 
 void CFormPageWnd::showChoiceList(std::size_t i) {

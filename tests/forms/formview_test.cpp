@@ -4,6 +4,7 @@
 #include "forms/layoutpainter.h"
 #include "platform/misc.h"
 #include "platform/recordingdc.h"
+#include "platform/screenfont.h"
 
 #include "forms/fieldactions.h"
 #include "forms/fieldcombo.h"
@@ -195,6 +196,34 @@ TEST_F(FormViewTest, EmptyBoxesShowZeroAndStateColours) {
     EXPECT_EQ(720 + 2880, texts[1].x + dc.textExtent("0.00").cx);
     EXPECT_EQ(FIELD_COLOR_INPUT, texts[1].colour);
     EXPECT_EQ(FIELD_COLOR_CALCULATED, texts[4].colour);
+}
+
+// A right-aligned amount ends clear of the box's right frame line, and the editor opened on
+// it writes in the font the page draws the box's value in.
+TEST_F(FormViewTest, AmountsStayInsideTheirBoxAndTheEditorKeepsTheirFont) {
+    LayoutRecord framed = entry("L21", 1, -720, 2880, 1800);
+    framed.frame = true;
+    start({{"USF1040", {header(), text("Other income", -720, 720, 2000, {0, 10, 0, 4}), framed}}});
+    CFormCopy* copy = fm->GetFormCopy(form("USF1040"), 1);
+    field(copy, "L21")->SetMoney(123456789);
+    CFormPageWnd& p = open("USF1040");
+    pf::RecordingDc dc;
+    p.PaintPage(dc, QRect(0, 0, 800, 600));
+    bool found = false;
+    for (const auto& t : dc.texts()) {
+        if (t.text != "1,234,567.89")
+            continue;
+        found = true;
+        dc.selectFont(t.font);
+        EXPECT_EQ(2880 + 1800 - qv::LayoutPainter::kValueInset, t.x + dc.textExtent(t.text).cx);
+        EXPECT_EQ(-200, t.font.height); // the text record's 10 points
+    }
+    EXPECT_TRUE(found);
+    ASSERT_EQ(1, p.currentControl());
+    pf::LogFont tenPoints = qv::LayoutPainter::logFont({0, 10, 0, 4});
+    tenPoints.height = -13; // 200 twips at 15 twips a pixel
+    EXPECT_EQ(pf::screenFont(tenPoints), p.editor()->font());
+    EXPECT_LE(QFontMetrics(p.editor()->font()).height(), p.editor()->height());
 }
 
 TEST_F(FormViewTest, PaintingEveryRecordKindInTwips) {
