@@ -145,6 +145,12 @@ void HtmlWindow::hideBalloon() {
         m_balloonWnd->Hide();
 }
 
+CMemDataFile* HtmlWindow::returnFile() const {
+    if (m_returnFile)
+        return m_returnFile;
+    return qv::CTaxApp::instance() ? &qv::CTaxApp::instance()->returnFile() : nullptr;
+}
+
 qv::FieldRef HtmlWindow::pageFieldRef() const {
     CFormCopy* copy = m_doc.currentCopy();
     if (!copy)

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CHTMLUrlWnd;
+class CMemDataFile;
 class CMessageBalloon;
 class CTaxEditFormControl;
 class QPagedPaintDevice;
@@ -48,6 +49,11 @@ public:
     // `currentCopy` (may be null) as the copy the page belongs to. Applies from the next load.
     void setReturnContext(const qv::ModuleSet* modules, int moduleNumber, CFormCopy* currentCopy);
     PagePreprocessor& preprocessor() { return m_preprocessor; }
+    const qv::ModuleSet* moduleSet() const { return m_modules; }
+    // The open return's file, which holds the line-item details of its copies: the
+    // program's, unless one is set.
+    void setReturnFile(CMemDataFile* file) { m_returnFile = file; }
+    CMemDataFile* returnFile() const;
 
     void setTextScale(int scale) { m_textScale = scale; }
     void setDefaultTextColour(qv::Colour colour) { m_defaultText = colour; }
@@ -152,6 +158,7 @@ private:
     const qv::ModuleSet* m_modules = nullptr;
     int m_moduleNumber = 1;
     CFormCopy* m_currentCopy = nullptr;
+    CMemDataFile* m_returnFile = nullptr;
     std::string m_source;
     std::string m_title;
     int m_contentWidth = 0;

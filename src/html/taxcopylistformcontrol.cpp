@@ -1,5 +1,7 @@
 #include "html/taxcopylistformcontrol.h"
 
+#include "interview/formcreation.h"
+
 #include "html/htmldocument.h"
 #include "html/htmltokens.h"
 #include "html/htmlwindow.h"
@@ -198,7 +200,15 @@ bool CTaxCopyListFormControl::deleteSelected() {
         pf::IDYES)
         return false;
     const int before = fm->GetCopyCount(m_kindIndex);
-    if (!fm->DeleteFormCopy(copy))
+    // The copy goes with its line-item details, as every deletion of a copy does.
+    HtmlWindow* window = page();
+    const qv::ModuleSet* modules = window ? window->moduleSet() : nullptr;
+    const bool deleted =
+        modules ? FormCreation::DeleteCopy(
+                      *modules, window->returnFile(),
+                      {std::uint8_t(m_module), std::uint16_t(m_kindIndex), std::uint16_t(number)})
+                : fm->DeleteFormCopy(copy) != 0;
+    if (!deleted)
         return false;
     // Other forms feeding this kind make the module create it again at once.
     const bool recreated = fm->GetCopyCount(m_kindIndex) >= before && !m_parent && !m_child;

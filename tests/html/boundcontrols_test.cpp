@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -411,8 +412,17 @@ TEST_F(BoundControls, CopyListCreatesReviewsAndDeletesCopies) {
     ASSERT_TRUE(list->selectCopy(bNumber));
     qvtest::expectBox("Do you wish to delete Form W-2 USDW2 - Untitled Copy?", pf::IDYES);
     const int modifiedBefore = host->modified;
+    // The copy's line-item details go with it; another copy's stay.
+    char own[64], other[64];
+    std::snprintf(own, sizeof own, "DL_FEDERAL_USDW2_%03d_WAGES", bNumber);
+    std::snprintf(other, sizeof other, "DL_FEDERAL_USDW2_%03d_WAGES", a->GetCopyNumber());
+    ASSERT_EQ(1, returnFile.Put(own, "x", 1));
+    ASSERT_EQ(1, returnFile.Put(other, "x", 1));
+    host->page->setReturnFile(&returnFile);
     QTest::mouseClick(host->control<CTaxButtonFormControl>(3)->window(), Qt::LeftButton);
     EXPECT_EQ(fed->GetCopyCount(form("USDW2")), 1);
+    EXPECT_EQ(0, returnFile.Exists(own));
+    EXPECT_EQ(1, returnFile.Exists(other));
     EXPECT_GT(host->modified, modifiedBefore);
     ASSERT_EQ(list->entries().size(), 2u);
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);
