@@ -366,6 +366,34 @@ TEST_F(BoundControls, CaptionFonts) {
     EXPECT_EQ(caption(4)->captionColour(), QColor(0, 0, 0));
 }
 
+// Every control kind beside a left float, in a nested list, for people to look at.
+TEST_F(BoundControls, EveryControlKindBesideAFloatIsSavedAsAnArtifact) {
+    addCopy("USDW2");
+    load("<img src=none.bmp width=110 height=300 align=left alt=\"Left float\">"
+         "<ul><li>Text <input name=t value=typed size=10>"
+         "<ul><li>Password <input type=password value=secret size=8>"
+         "<li>Check <input type=checkbox checked> Radio <input type=radio name=r checked>"
+         "<input type=radio name=r></ul>"
+         "<li>Drop-down <select><option>One<option>Two</select> list "
+         "<select size=3><option>Alpha<option>Beta<option>Gamma</select>"
+         "<li><textarea rows=2 cols=14>two\nlines</textarea> <input type=submit value=Go> "
+         "<input type=reset> <input type=image src=none.bmp width=24 height=24 alt=img>"
+         "<li>Amount <input field=USF1040.L21> status <input field=USF1040.FS>"
+         "<ul><li><input field=USF1040.TP65 text=\"Married filing separately\"> "
+         "<input type=check field=USF1040.TPBLIND text=Blind></ul>"
+         "<li><font face=Arial color=navy><b>Then <input type=button name=n text=Next "
+         "src=IDB_SLTBTN></b></font> <input type=copylist form=USDW2></ul>");
+    QApplication::processEvents();
+    const QImage shot = host->grab().toImage();
+    const std::string path = qvtest::artifactDir() + "page_controls_float.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(path), "PNG"));
+    // Every control that has a window stands right of the float.
+    for (CFormControl* c : host->page->document().controls()) {
+        if (c->window() && c->window()->isVisible())
+            EXPECT_GE(c->window()->x(), 110 + 8) << c->type();
+    }
+}
+
 TEST_F(BoundControls, CopyListCreatesReviewsAndDeletesCopies) {
     CFormCopy* a = addCopy("USDW2");
     CFormCopy* b = addCopy("USDW2");
