@@ -389,8 +389,9 @@ TEST_F(BoundControls, EveryControlKindBesideAFloatIsSavedAsAnArtifact) {
     ASSERT_TRUE(shot.save(QString::fromStdString(path), "PNG"));
     // Every control that has a window stands right of the float.
     for (CFormControl* c : host->page->document().controls()) {
-        if (c->window() && c->window()->isVisible())
+        if (c->window() && c->window()->isVisible()) {
             EXPECT_GE(c->window()->x(), 110 + 8) << c->type();
+        }
     }
 }
 
