@@ -369,7 +369,7 @@ TEST_F(BoundControls, CaptionFonts) {
 // Every control kind beside a left float, in a nested list, for people to look at.
 TEST_F(BoundControls, EveryControlKindBesideAFloatIsSavedAsAnArtifact) {
     addCopy("USDW2");
-    load("<img src=none.bmp width=110 height=300 align=left alt=\"Left float\">"
+    load("<img src=none.bmp width=110 height=440 align=left alt=\"Left float\">"
          "<ul><li>Text <input name=t value=typed size=10>"
          "<ul><li>Password <input type=password value=secret size=8>"
          "<li>Check <input type=checkbox checked> Radio <input type=radio name=r checked>"
