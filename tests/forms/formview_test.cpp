@@ -118,19 +118,21 @@ TEST_F(FormViewTest, LeavingABoxStoresItAndARefusedValueKeepsTheFocusWithTheBall
 // A typed text that names no filing status keeps the status: a beep, the reason under the
 // box, and the box keeps the focus showing the old choice.
 TEST_F(FormViewTest, ChoiceTextMatchingNoEntryKeepsTheChoice) {
-    start({{"USF1040", {header(), entry("FS", 1, -720, 720), entry("FNAME", 2, -1200, 720)}}});
+    LayoutRecord status = entry("FS", 1, -720, 720, 2880);
+    status.kind = qv::LK_CHOICE;
+    start({{"USF1040", {header(), status, entry("FNAME", 2, -1200, 720)}}});
     CFormPageWnd& p = open("USF1040");
-    CField* status = field(p.copy(), "FS");
-    ASSERT_NE(nullptr, status);
-    ASSERT_TRUE(qv::StoreChoiceText(*status, "Married filing separately", {}));
-    const int chosen = status->GetChoice();
+    CField* fs = field(p.copy(), "FS");
+    ASSERT_NE(nullptr, fs);
+    ASSERT_TRUE(qv::StoreChoiceText(*fs, "Married filing separately", {}));
+    const int chosen = fs->GetChoice();
     clickAt(1);
     ASSERT_TRUE(p.choiceList()->isVisibleTo(p.viewport()));
     p.choiceList()->lineEdit()->selectAll();
     QTest::keyClicks(p.choiceList()->lineEdit(), QStringLiteral("zzz"));
     pf::resetBeepCount();
     QTest::keyClick(p.choiceList(), Qt::Key_Tab);
-    EXPECT_EQ(chosen, status->GetChoice());
+    EXPECT_EQ(chosen, fs->GetChoice());
     EXPECT_EQ(1, pf::beepCount());
     EXPECT_EQ(1, p.currentControl());
     EXPECT_EQ(p.choiceList()->Text(), "Married filing separately");
@@ -139,7 +141,7 @@ TEST_F(FormViewTest, ChoiceTextMatchingNoEntryKeepsTheChoice) {
     // The box now shows the old choice unchanged: Tab moves on.
     QTest::keyClick(p.choiceList(), Qt::Key_Tab);
     EXPECT_EQ(2, p.currentControl());
-    EXPECT_EQ(chosen, status->GetChoice());
+    EXPECT_EQ(chosen, fs->GetChoice());
 }
 
 TEST_F(FormViewTest, CheckBoxClicksToggleAndProtectedOnesRefuse) {
