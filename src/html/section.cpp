@@ -449,9 +449,9 @@ void CSection::GetMinMaxWidth(pf::Dc& dc, int& minimum, int& maximum) {
 
 // Text of one format run from `from`, `count` characters, its baseline at (x, y). On paper
 // the fonts are the printer's, whose widths differ from the screen widths the page was laid
-// out with; each word is therefore placed where the layout put it, so that the spaces keep
-// their width instead of being eaten by the growth of a long run. Underlined and struck runs
-// keep their spaces so that the line under them stays whole.
+// out with; over a long run the difference eats the spaces. So each word is placed where the
+// layout put it, and a word the printer's font makes wider than its place is set character
+// by character. Underlined and struck runs draw their spaces so that the line stays whole.
 void CSection::drawRun(pf::Dc& dc, int x, int y, int from, int count,
                        const FormatRun& format) const {
     const std::string text = m_text.substr(std::size_t(from), std::size_t(count));
@@ -461,21 +461,27 @@ void CSection::drawRun(pf::Dc& dc, int x, int y, int from, int count,
     }
     const bool lined = (format.format.style & (qv::kUnderline | qv::kStrike)) != 0;
     const int run = formatAt(from);
-    int offset = 0;
     std::size_t i = 0;
+    int offset = 0;
     while (i < text.size()) {
-        std::size_t j = i;
+        std::size_t end = i;
         int width = 0;
-        while (j < text.size() && text[j] != ' ')
-            width += charWidth(from + int(j++), run);
-        const std::size_t wordEnd = j;
-        while (j < text.size() && text[j] == ' ')
-            width += charWidth(from + int(j++), run);
-        const std::size_t shownEnd = lined ? j : wordEnd;
-        if (shownEnd > i)
-            dc.textOut(x + offset, y, text.substr(i, shownEnd - i));
+        while (end < text.size() && (text[end] != ' ') == (text[i] != ' '))
+            width += charWidth(from + int(end++), run);
+        const std::string piece = text.substr(i, end - i);
+        if (text[i] != ' ' || lined) {
+            if (dc.textExtent(piece).cx <= width) {
+                dc.textOut(x + offset, y, piece);
+            } else {
+                int at = offset;
+                for (std::size_t k = i; k < end; ++k) {
+                    dc.textOut(x + at, y, text.substr(k, 1));
+                    at += charWidth(from + int(k), run);
+                }
+            }
+        }
         offset += width;
-        i = j;
+        i = end;
     }
 }
 
