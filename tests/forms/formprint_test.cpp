@@ -155,7 +155,7 @@ TEST_F(Form1040Screenshot, LargeAmountsAndAFocusedEditor) {
     page->OpenCopy({1, std::uint16_t(index), 1, 0});
     QApplication::processEvents();
     ASSERT_TRUE(page->isLoaded());
-    pf::sendMessage(page, pf::UM_GOTO_FIELD, pf::WPARAM(other->GetFieldNumber()));
+    pf::sendMessage(page, pf::UM_GOTO_FIELD, pf::WPARAM(other->GetFieldNumber()), index);
     QApplication::processEvents();
     ASSERT_EQ(other, page->currentField());
     ASSERT_TRUE(page->editor()->isVisible());

@@ -194,33 +194,21 @@ TEST_F(FormViewTest, EmptyBoxesShowZeroAndStateColours) {
     EXPECT_EQ("0", texts[4].text);
     // Boxes have no font of their own: they take the last text record's.
     EXPECT_EQ(texts[0].font, texts[1].font);
-    // Right-aligned values end at the box's right edge; colours follow the field's state.
-    EXPECT_EQ(720 + 2880, texts[1].x + dc.textExtent("0.00").cx);
+    // Right-aligned values end just inside the box's right edge, clear of a frame line;
+    // colours follow the field's state.
+    EXPECT_EQ(720 + 2880 - qv::LayoutPainter::kValueInset, texts[1].x + dc.textExtent("0.00").cx);
     EXPECT_EQ(FIELD_COLOR_INPUT, texts[1].colour);
     EXPECT_EQ(FIELD_COLOR_CALCULATED, texts[4].colour);
 }
 
-// A right-aligned amount ends clear of the box's right frame line, and the editor opened on
-// it writes in the font the page draws the box's value in.
-TEST_F(FormViewTest, AmountsStayInsideTheirBoxAndTheEditorKeepsTheirFont) {
-    LayoutRecord framed = entry("L21", 1, -720, 2880, 1800);
-    framed.frame = true;
-    start({{"USF1040", {header(), text("Other income", -720, 720, 2000, {0, 10, 0, 4}), framed}}});
-    CFormCopy* copy = fm->GetFormCopy(form("USF1040"), 1);
-    field(copy, "L21")->SetMoney(123456789);
+// The editor opened on an amount writes in the font the page draws the box's value in, so
+// the value keeps its size and fits the box.
+TEST_F(FormViewTest, TheEditorKeepsTheBoxFont) {
+    start({{"USF1040",
+            {header(), text("Other income", -720, 720, 2000, {0, 10, 0, 4}),
+             entry("L21", 1, -720, 2880, 1800)}}});
+    field(fm->GetFormCopy(form("USF1040"), 1), "L21")->SetMoney(123456789);
     CFormPageWnd& p = open("USF1040");
-    pf::RecordingDc dc;
-    p.PaintPage(dc, QRect(0, 0, 800, 600));
-    bool found = false;
-    for (const auto& t : dc.texts()) {
-        if (t.text != "1,234,567.89")
-            continue;
-        found = true;
-        dc.selectFont(t.font);
-        EXPECT_EQ(2880 + 1800 - qv::LayoutPainter::kValueInset, t.x + dc.textExtent(t.text).cx);
-        EXPECT_EQ(-200, t.font.height); // the text record's 10 points
-    }
-    EXPECT_TRUE(found);
     ASSERT_EQ(1, p.currentControl());
     pf::LogFont tenPoints = qv::LayoutPainter::logFont({0, 10, 0, 4});
     tenPoints.height = -13; // 200 twips at 15 twips a pixel
