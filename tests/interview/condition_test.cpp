@@ -229,7 +229,10 @@ TEST(ConditionCheck, ReportsEveryErrorCodeWithItsText) {
         {"IF (TRUE GOTO A", false, false, -6},
         {"IF USF1040 GOTO A", false, false, -8},
         {"IF USF1040.TPBLIND GOTO A", false, false, -9},
-        {"IF USF1040.TPBLIND(1 GOTO A", false, false, -11},
+        // The last error is the code: an index left open unbalances the brackets (-6)
+        // unless a stray one makes up for it.
+        {"IF USF1040.TPBLIND(1 GOTO A", false, false, -6},
+        {"IF ) USF1040.TPBLIND(1 GOTO A", false, false, -11},
         {"IF TRUE # FALSE GOTO A", false, false, -12},
         {"IF TRUE &&& FALSE GOTO A", false, false, -14},
         {"IF TRUE && GOTO A", false, false, -16},
