@@ -369,7 +369,7 @@ TEST_F(BoundControls, CaptionFonts) {
 // Every control kind beside a left float, in a nested list, for people to look at.
 TEST_F(BoundControls, EveryControlKindBesideAFloatIsSavedAsAnArtifact) {
     addCopy("USDW2");
-    load("<img src=none.bmp width=110 height=440 align=left alt=\"Left float\">"
+    load("<table align=left width=110 border=1><tr><td height=440>Left float</table>"
          "<ul><li>Text <input name=t value=typed size=10>"
          "<ul><li>Password <input type=password value=secret size=8>"
          "<li>Check <input type=checkbox checked> Radio <input type=radio name=r checked>"
@@ -390,7 +390,7 @@ TEST_F(BoundControls, EveryControlKindBesideAFloatIsSavedAsAnArtifact) {
     // Every control that has a window stands right of the float.
     for (CFormControl* c : host->page->document().controls()) {
         if (c->window() && c->window()->isVisible()) {
-            EXPECT_GE(c->window()->x(), 110 + 8) << c->type();
+            EXPECT_GE(c->window()->x(), 110 + 8 + 35) << c->type();
         }
     }
 }
