@@ -1,5 +1,7 @@
 #include "app/taxapp.h"
 
+#include "app/helparchivereader.h"
+
 #include "app/appsettings.h"
 #include "app/browser.h"
 #include "app/commandids.h"
@@ -116,6 +118,7 @@ bool CTaxApp::InitInstance(const Options& options) {
     m_fileHost.setAutoSave(settings::getInt("DATA", "AUTOSAVE") != 0);
     m_fileHost.setAutoBackup(settings::getInt("DATA", "AUTOBACKUP") != 0);
     setDataFileHost(&m_fileHost);
+    InstallHelpArchiveReader();
     m_newReturn = true;
     // 5. The return document.
     m_history = std::make_unique<HistoryList>();

@@ -161,12 +161,11 @@ StoreResult StoreFieldText(CField& field, const std::string& typed, const StoreC
     return {StoreOutcome::Stored, 0};
 }
 
-bool StoreChoiceText(CField& field, const std::string& text, const StoreContext& context) {
-    if (field.GetType() != FT_CHOICE)
-        return false;
+int FindChoiceIndex(CField& field, const std::string& text) {
+    if (text.empty())
+        return -1;
     const int count = field.GetChoiceCount();
-    int index = -1;
-    for (int pass = 0; pass < 2 && index < 0; ++pass) {
+    for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < count; ++i) {
             char buffer[100] = {};
             field.GetChoiceText(i, buffer, sizeof buffer);
@@ -174,14 +173,20 @@ bool StoreChoiceText(CField& field, const std::string& text, const StoreContext&
             const std::string entry = buffer;
             const bool match =
                 pass == 0 ? entry.size() == text.size() && equalsNoCase(entry, text, text.size())
-                          : !text.empty() && equalsNoCase(entry, text, text.size());
-            if (match) {
-                index = i;
-                break;
-            }
+                          : equalsNoCase(entry, text, text.size());
+            if (match)
+                return i;
         }
     }
-    if (index == field.GetChoice())
+    return kNoSuchChoice;
+}
+
+bool StoreChoiceText(CField& field, const std::string& text, const StoreContext& context) {
+    if (field.GetType() != FT_CHOICE)
+        return false;
+    const int index = FindChoiceIndex(field, text);
+    // A text that names no entry is a typing slip, not a wish to clear the choice.
+    if (index == kNoSuchChoice || index == field.GetChoice())
         return false;
     field.SetChoice(index);
     markUserChange(field, context);
@@ -190,6 +195,10 @@ bool StoreChoiceText(CField& field, const std::string& text, const StoreContext&
         field.Refresh();
     }
     return true;
+}
+
+std::string NoSuchChoiceText(const std::string& text) {
+    return "\"" + text + "\" is not one of the choices for this field. The choice was not changed.";
 }
 
 bool OverrideField(CField& field, const StoreContext& context) {

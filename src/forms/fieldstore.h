@@ -36,10 +36,17 @@ struct StoreResult {
 // value and clears FF_HASVALUE|FF_ENTERED again.
 StoreResult StoreFieldText(CField& field, const std::string& text, const StoreContext& context);
 
-// Stores the choice whose list text is `text` (exact, else the first that begins with it,
-// case ignored); no match selects no choice. False when the field is no choice field or
-// already holds that choice.
+// The choice whose list text is `text` (exact, else the first that begins with it, case
+// ignored): its index, -1 for an empty text (no choice), kNoSuchChoice when none matches.
+inline constexpr int kNoSuchChoice = -2;
+int FindChoiceIndex(CField& field, const std::string& text);
+
+// Stores the choice FindChoiceIndex finds; an empty text selects no choice. False (nothing
+// changed) when the field is no choice field, already holds that choice, or no entry
+// matches the text.
 bool StoreChoiceText(CField& field, const std::string& text, const StoreContext& context);
+// What the form view says when a typed text matches no entry.
+std::string NoSuchChoiceText(const std::string& text);
 
 // Rounds cents to whole dollars, halves away from zero.
 std::int64_t RoundToWholeDollars(std::int64_t cents);

@@ -17,6 +17,7 @@
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/misc.h"
+#include "platform/screenfont.h"
 #include "platform/text.h"
 
 #include <quorva/field.h>
@@ -30,8 +31,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+
 #include <QStyle>
 #include <QWheelEvent>
+#include <cmath>
 
 #include <algorithm>
 #include <cstring>
@@ -442,9 +445,20 @@ void CFormPageWnd::showEditor(std::size_t i) {
     m_combo->hide();
     m_editRecord = i;
     m_edit->setGeometry(deviceRect(Normalize(r.box)));
+    m_edit->setFont(editorFont(i));
     m_edit->SetUp(field, r.controlNumber, r.layoutFlags, r.decimals, r.decimals);
     m_edit->show();
     m_edit->setFocus();
+}
+
+// The font the page draws record i's value in, at the page's scale, so that the value keeps
+// its size and place when the editor opens over it.
+QFont CFormPageWnd::editorFont(std::size_t i) const {
+    pf::LogFont font = LayoutPainter::entryFont(m_records, i);
+    pf::Dc dc;
+    setupMapping(dc);
+    font.height = -std::max(1, int(std::lround(std::abs(font.height) * dc.scaleY())));
+    return pf::screenFont(font);
 }
 
 void CFormPageWnd::showChoiceList(std::size_t i) {
@@ -487,6 +501,16 @@ void CFormPageWnd::valueStored() {
 bool CFormPageWnd::storeChoice() {
     if (!m_combo->IsModified() || m_editRecord >= m_records.size() || !m_fields[m_editRecord])
         return true;
+    CField& field = *m_fields[m_editRecord];
+    const std::string typed = m_combo->Text();
+    if (FindChoiceIndex(field, typed) == kNoSuchChoice) {
+        // The old choice stays, shown again, and the box keeps the focus with the reason.
+        pf::beep();
+        m_combo->SetUp(&field, m_records[m_editRecord].controlNumber);
+        m_combo->setFocus();
+        m_balloon->ShowText(m_combo, NoSuchChoiceText(typed));
+        return false;
+    }
     m_combo->SetModified(false);
     StoreContext context;
     context.markModified = [this] {
@@ -494,7 +518,7 @@ bool CFormPageWnd::storeChoice() {
             onMarkModified();
     };
     pf::WaitCursor wait;
-    StoreChoiceText(*m_fields[m_editRecord], m_combo->Text(), context);
+    StoreChoiceText(field, typed, context);
     valueStored();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/messages.h"
 
 #include <QAbstractScrollArea>
+#include <QFont>
 
 #include <functional>
 #include <memory>
@@ -135,6 +136,7 @@ private:
     void hideEditors();
     void showEditor(std::size_t record);
     void showChoiceList(std::size_t record);
+    QFont editorFont(std::size_t record) const;
     void scrollIntoView(const QRect& box);
     void setCurrentField(CField* field);
     void click(const QPoint& pos, bool doubleClick);

@@ -1,6 +1,7 @@
 #include "forms/formsview.h"
 
 #include "app/appsettings.h"
+#include "forms/fieldactions.h"
 #include "forms/fieldedit.h"
 #include "forms/fieldstore.h"
 #include "forms/formpagewnd.h"
@@ -372,8 +373,9 @@ bool CFormsView::RunCommand(int id) {
     case formcmd::IdSupportingFormButton:
         return OpenSupportingForm();
     case formcmd::IdOverrideField:
-        qv::OverrideField(*field, context);
-        pf::sendMessage(m_page, pf::UM_MOVE_FIELD, 2);
+        // The same path as the editor's context menu: the e-file question where it applies,
+        // then the move that keeps the box and the modified mark.
+        CFieldActions(edit, field, edit->Host(), m_page).OverrideField();
         return true;
     case formcmd::IdClearOverride:
         // The recalculated value is shown again; what the editor held is not stored back.

@@ -5,6 +5,8 @@
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
@@ -28,6 +30,20 @@ constexpr ButtonDef kButtons[] = {
     {133, "IDB_XCLOSE", "Close current form"},
 };
 
+// The look of a disabled button: its picture in grey at 40 % opacity, so that it plainly
+// differs from the enabled one on the dark bar (the style's own disabled look barely does).
+QPixmap disabledLook(const QPixmap& normal) {
+    QImage image = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = (qGray(row[x]) + 255) / 2;
+            row[x] = qRgba(grey, grey, grey, qAlpha(row[x]) * 2 / 5);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
 constexpr int kGap = 5;
 constexpr int kHeight = 36;
 
@@ -39,7 +55,9 @@ CFormToolbar::CFormToolbar(QWidget* parent)
     for (const ButtonDef& def : kButtons) {
         auto* b = new QToolButton(this);
         const QPixmap pm = formBitmap(def.bitmap);
-        b->setIcon(pm);
+        QIcon icon(pm);
+        icon.addPixmap(disabledLook(pm), QIcon::Disabled);
+        b->setIcon(icon);
         b->setIconSize(pm.size());
         b->setAutoRaise(true);
         b->setToolTip(QString::fromLatin1(def.tip));

@@ -149,7 +149,12 @@ struct Pass {
             flags = alignFlags(r.align) | pf::DT_SINGLELINE;
             break;
         }
-        boxText(dc, value, rectOf(b), flags);
+        // Right-aligned values end inside the box, clear of its right frame line, where the
+        // editor shows them too.
+        Rect area = rectOf(b);
+        if (flags & pf::DT_RIGHT)
+            area.right -= LayoutPainter::kValueInset;
+        boxText(dc, value, area, flags);
     }
 
     void line(const LayoutRecord& r) {
@@ -329,6 +334,19 @@ pf::LogFont LayoutPainter::logFont(const LayoutFont& font, int weight, std::stri
     if (weight > 0)
         lf.weight = weight;
     return lf;
+}
+
+pf::LogFont LayoutPainter::entryFont(const std::vector<LayoutRecord>& records, std::size_t index) {
+    pf::LogFont font = logFont(LayoutFont{});
+    for (std::size_t i = 0; i < index && i < records.size(); ++i) {
+        const LayoutRecord& r = records[i];
+        std::string shown = r.text;
+        if (r.kind == LK_HEADER)
+            font = logFont(r.font);
+        else if (r.kind == LK_TEXT)
+            font = logFont(r.font, 0, &shown); // as painting selects it, substitution and all
+    }
+    return font;
 }
 
 void LayoutPainter::paint(pf::Dc& dc, const std::vector<LayoutRecord>& records,

@@ -43,6 +43,12 @@ public:
     // symbol face 2 a one-letter text is replaced and the size raised (`text` is changed).
     static pf::LogFont logFont(const LayoutFont& font, int weight = 0, std::string* text = nullptr);
 
+    // The font an entry box's value is drawn in: that of the last header or text record
+    // before record `index` (an entry box has no font of its own).
+    static pf::LogFont entryFont(const std::vector<LayoutRecord>& records, std::size_t index);
+    // How far right-aligned values stay inside their box's right edge, in layout units.
+    static constexpr int kValueInset = 30;
+
     // The box a record covers, for the area test (a line: its end points).
     static LayoutBounds bounds(const LayoutRecord& record);
 };

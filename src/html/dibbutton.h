@@ -22,7 +22,13 @@ public:
     // `strip` holds the images flagged in `present` (bit 1 << Image), top to bottom.
     void setStrip(const QImage& strip, unsigned present);
     void setCaption(const std::string& caption);
-    void setCaptionFont(const QFont& font) { m_font = font; }
+    void setCaptionFont(const QFont& font) {
+        m_font = font;
+        updateGeometry();
+        update();
+    }
+    const QFont& captionFont() const { return m_font; }
+    QColor captionColour() const { return m_colour; }
     void setCaptionColours(QColor normal, QColor hover) {
         m_colour = normal;
         m_hoverColour = hover;

@@ -8,13 +8,16 @@ void FloatMargins::setDepth(int depth, int) {
     m_depth = std::clamp(depth, 0, 64);
 }
 
+// Indentation stacks on the floats: a float's edge counts without the indentation it was
+// placed at, and the current levels are added on top, so nested list levels stay apart
+// beside a float.
 int FloatMargins::leftAt(int y, int h) const {
-    int x = m_left + m_depth * kIndent;
+    int x = m_left;
     for (const Float& f : m_leftFloats) {
         if (f.top < y + h && f.bottom > y)
-            x = std::max(x, f.x1);
+            x = std::max(x, f.x1 - f.depth * kIndent);
     }
-    return x;
+    return x + m_depth * kIndent;
 }
 
 int FloatMargins::rightAt(int y, int h) const {
@@ -28,13 +31,13 @@ int FloatMargins::rightAt(int y, int h) const {
 
 int FloatMargins::addLeft(int top, int width, int height) {
     const int x = leftAt(top, height);
-    m_leftFloats.push_back({x, x + width, top, top + height});
+    m_leftFloats.push_back({x, x + width, top, top + height, m_depth});
     return x;
 }
 
 int FloatMargins::addRight(int top, int width, int height) {
     const int x = rightAt(top, height) - width;
-    m_rightFloats.push_back({x, x + width, top, top + height});
+    m_rightFloats.push_back({x, x + width, top, top + height, m_depth});
     return x;
 }
 

@@ -37,6 +37,7 @@ public:
 private:
     struct Float {
         int x0, x1, top, bottom;
+        int depth; // the indentation level it was placed at
     };
     int m_left;
     int m_right;

@@ -5,6 +5,7 @@
 #include "html/checkboxformcontrol.h"
 #include "html/comboformcontrol.h"
 #include "html/controlkeyhook.h"
+#include "html/dibbutton.h"
 #include "html/editformcontrol.h"
 #include "html/hiddenformcontrol.h"
 #include "html/htmldocument.h"
@@ -15,6 +16,8 @@
 #include "html/radiobuttonformcontrol.h"
 #include "html/textareaformcontrol.h"
 #include "platform/dc.h"
+#include "platform/misc.h"
+#include "platform/screenfont.h"
 #include "platform/text.h"
 
 #include <QVariant>
@@ -128,6 +131,12 @@ void CFormControl::adoptWindow(QWidget* window) {
     int id = 100;
     while (used.count(id))
         ++id;
+    // The window draws in the font its size was measured in; bitmap buttons draw their
+    // captions in it too unless a page format replaces it.
+    const QFont font = pf::screenFont(controlFont());
+    window->setFont(font);
+    if (auto* button = dynamic_cast<CDIBButton*>(window))
+        button->setCaptionFont(font);
     window->setProperty("controlId", id);
     window->setProperty("qvControl", QVariant::fromValue(static_cast<void*>(this)));
     window->setFocusPolicy(window->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::StrongFocus);
@@ -148,8 +157,14 @@ void CFormControl::addOption(const std::string& text, const std::string& value, 
     m_options.push_back({text, value, selected});
 }
 
+pf::LogFont CFormControl::controlFont() {
+    // 10 points, or 8 on a screen no wider than 640 pixels.
+    const int height = pf::screenSize().width <= 640 ? -(8 * 96 / 72) : -(10 * 96 / 72);
+    return {height, pf::FW_NORMAL, false, false, false, pf::DEFAULT_CHARSET, "MS Sans Serif"};
+}
+
 void CFormControl::selectControlFont(pf::Dc& dc) {
-    dc.selectFont({-13, pf::FW_NORMAL, false, false, false, pf::DEFAULT_CHARSET, "MS Sans Serif"});
+    dc.selectFont(controlFont());
 }
 
 void CFormControl::SizeToFont(pf::Dc& dc) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "html/htmlattribute.h"
+#include "html/textformat.h"
 #include "platform/dctypes.h"
 
 #include <memory>
@@ -105,6 +106,14 @@ protected:
     static void printRadio(pf::Dc& dc, int x, int y, bool checked);
     static void selectControlFont(pf::Dc& dc);
 
+public:
+    // The font of the control windows: "MS Sans Serif" at 10 points (8 on small screens).
+    static pf::LogFont controlFont();
+    // The format of the text just before the control, given by the parser after creation;
+    // push buttons take their caption's font and colour from it.
+    virtual void setTextBefore(const qv::TextFormat& format) { (void)format; }
+
+protected:
     int m_kind;
     HtmlDocument* m_doc;
     PageForm* m_form;

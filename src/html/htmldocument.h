@@ -26,6 +26,8 @@ public:
         int number = 0;
         CSectionBase* block = nullptr;
         bool isMap = false;
+        // How many controls the page had made when the link began: places it in Tab order.
+        std::size_t controlsBefore = 0;
     };
 
     HtmlDocument();

@@ -189,6 +189,12 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a);
 }
 
+std::string upperAscii(std::string s) {
+    for (char& c : s)
+        c = char(toUpper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 std::string lowerAscii(std::string s) {
     for (char& c : s) {
         if (c >= 'A' && c <= 'Z')
@@ -763,242 +769,8 @@ bool HtmlParser::handleInline(int t) {
     case tok::P_END:
         parseParagraph();
         return true;
-    case tok::B:
-    case tok::STRONG:
-    case tok::B_END:
-    case tok::STRONG_END:
-    case tok::I:
-    case tok::EM:
-    case tok::CITE:
-    case tok::VAR:
-    case tok::I_END:
-    case tok::EM_END:
-    case tok::CITE_END:
-    case tok::VAR_END:
-    case tok::U:
-    case tok::U_END:
-    case tok::S:
-    case tok::STRIKE:
-    case tok::S_END:
-    case tok::STRIKE_END: {
-        std::uint16_t flag = kBold;
-        bool on = true;
-        switch (t) {
-        case tok::B_END:
-        case tok::STRONG_END:
-            on = false;
-            break;
-        case tok::I:
-        case tok::EM:
-        case tok::CITE:
-        case tok::VAR:
-            flag = kItalic;
-            break;
-        case tok::I_END:
-        case tok::EM_END:
-        case tok::CITE_END:
-        case tok::VAR_END:
-            flag = kItalic, on = false;
-            break;
-        case tok::U:
-            flag = kUnderline;
-            break;
-        case tok::U_END:
-            flag = kUnderline, on = false;
-            break;
-        case tok::S:
-        case tok::STRIKE:
-            flag = kStrike;
-            break;
-        case tok::S_END:
-        case tok::STRIKE_END:
-            flag = kStrike, on = false;
-            break;
-        default:
-            break;
-        }
-        m_style = on ? std::uint16_t(m_style | flag) : std::uint16_t(m_style & ~flag);
-        markFormat();
-        nextToken();
-        return true;
-    }
-    case tok::SUB:
-    case tok::SUP:
-    case tok::SUB_END:
-    case tok::SUP_END:
-        m_vpos = t == tok::SUB ? kSubscript : t == tok::SUP ? kSuperscript : kNormal;
-        markFormat();
-        nextToken();
-        return true;
-    case tok::BR: {
-        const int align = m_open ? m_open->alignment() : m_align;
-        CSection& block = openBlock();
-        if (block.empty())
-            block.AddText(" "); // an empty line keeps the height of its format
-        openSection(align);
-        if (const HtmlAttribute* a = findAttribute(m_attrs, att::CLEAR)) {
-            const std::string v = lowerAscii(a->text);
-            m_open->setClear(v == "left"                 ? 1
-                             : v == "right"              ? 2
-                             : v == "all" || v == "both" ? 3
-                                                         : 0);
-        }
-        nextToken();
-        return true;
-    }
-    case tok::H: {
-        if (int(m_formats.size()) - 1 < kMaxPushedFormats) {
-            static const int kHeading[] = {24, 18, 15, 12, 10, 8};
-            const int level = m_level;
-            const int align = alignAttr(m_align);
-            closeBlock();
-            TextFormat f = top();
-            if (level >= 1 && level <= 6) {
-                f.setSize(kHeading[level - 1], m_doc->textScale());
-                f.style |= kBold;
-            } else {
-                f.setSize(12, m_doc->textScale());
-            }
-            m_formats.push_back(f);
-            adopt(std::make_unique<CHeadingSpace>(m_doc, level));
-            openSection(align);
-        }
-        nextToken();
-        return true;
-    }
-    case tok::H_END:
-        if (m_formats.size() > 1) {
-            closeBlock();
-            adopt(std::make_unique<CHeadingSpace>(m_doc, m_level));
-            m_formats.pop_back();
-        }
-        nextToken();
-        return true;
-    case tok::TT:
-    case tok::CODE:
-    case tok::KBD:
-    case tok::SAMP: {
-        TextFormat f = top();
-        f.face = m_doc->fixedFace;
-        f.fixed = true;
-        f.setSize(10, m_doc->textScale());
-        pushFormat(f);
-        nextToken();
-        return true;
-    }
-    case tok::TT_END:
-    case tok::CODE_END:
-    case tok::KBD_END:
-    case tok::SAMP_END:
-    case tok::FONT_END:
-    case tok::BIG_END:
-    case tok::SMALL_END:
-        popFormat();
-        nextToken();
-        return true;
-    case tok::FONT: {
-        TextFormat f = top();
-        for (const HtmlAttribute& a : m_attrs) {
-            if (a.id == att::COLOR) {
-                const Colour c = parseColour(a.text);
-                if (c != kNoColour)
-                    f.colour = c;
-            } else if (a.id == att::SIZE) {
-                int size = a.num;
-                if (!a.text.empty() && (a.text[0] == '+' || a.text[0] == '-'))
-                    size = m_baseSize + std::clamp(a.num, -100, 100);
-                size = std::clamp(size, 1, 7);
-                f.setSize(kFontPoints[size - 1], m_doc->textScale());
-            } else if (a.id == att::FACE) {
-                const std::string face = trim(a.text.substr(0, a.text.find(',')));
-                if (!face.empty()) {
-                    f.face = face;
-                    f.fixed = false;
-                }
-            }
-        }
-        pushFormat(f);
-        nextToken();
-        return true;
-    }
-    case tok::BASEFONT:
-        if (const HtmlAttribute* a = findAttribute(m_attrs, att::SIZE)) {
-            int size = a->num;
-            if (!a->text.empty() && (a->text[0] == '+' || a->text[0] == '-'))
-                size = m_baseSize + std::clamp(a->num, -100, 100);
-            m_baseSize = std::clamp(size, 1, 7);
-            if (m_list == &m_doc->body() && m_list->empty()) {
-                TextFormat f = top();
-                f.setSize(kFontPoints[m_baseSize - 1], m_doc->textScale());
-                pushFormat(f);
-            }
-        }
-        nextToken();
-        return true;
-    case tok::BIG:
-    case tok::SMALL: {
-        const int* p = std::find(std::begin(kFontPoints), std::end(kFontPoints), top().size);
-        const int i = int(p - std::begin(kFontPoints));
-        if (p != std::end(kFontPoints) && (t == tok::BIG ? i < 6 : i > 0)) {
-            TextFormat f = top();
-            f.setSize(kFontPoints[t == tok::BIG ? i + 1 : i - 1], m_doc->textScale());
-            pushFormat(f);
-        }
-        nextToken();
-        return true;
-    }
-    case tok::ADDRESS: {
-        closeBlock();
-        TextFormat f = top();
-        f.style |= kItalic;
-        pushFormat(f);
-        openSection(m_align);
-        nextToken();
-        return true;
-    }
-    case tok::ADDRESS_END:
-        closeBlock();
-        popFormat();
-        nextToken();
-        return true;
-    case tok::A: {
-        const AttributeList attrs = m_attrs;
-        for (const HtmlAttribute& a : attrs) {
-            if (a.id == att::HREF && !a.text.empty()) {
-                endLink();
-                m_link = {a.text, {}, ++m_linkCount};
-                if (const HtmlAttribute* reg = findAttribute(attrs, att::REG)) {
-                    const std::string url = m_host.onlineSetting(reg->text);
-                    if (!url.empty())
-                        m_link.url = url;
-                } else if (const HtmlAttribute* target = findAttribute(attrs, att::TARGET)) {
-                    m_link.target = target->text;
-                }
-                TextFormat f = top();
-                f.style |= kUnderline;
-                f.colour = m_doc->linkColour;
-                m_linkOpen = true;
-                CSection& block = openBlock();
-                if (int(m_formats.size()) - 1 < kMaxPushedFormats)
-                    m_formats.push_back(f);
-                else
-                    m_formats.push_back(top()); // keeps the pop of the end tag balanced
-                block.markFormat(top(), m_style, m_vpos);
-                block.markLink(m_link);
-                m_doc->links.push_back({m_link.url, m_link.number, &block, false});
-            } else if (a.id == att::NAME && !a.text.empty()) {
-                std::string name = a.text;
-                for (char& c : name)
-                    c = char(toUpper(static_cast<unsigned char>(c)));
-                (*m_anchors)[name] = &openBlock();
-            }
-        }
-        nextToken();
-        return true;
-    }
-    case tok::A_END:
-        endLink();
-        nextToken();
+    case tok::BR:
+        parseBreak();
         return true;
     case tok::IMG:
         openBlock().addImage(m_attrs, m_linkOpen ? m_link.number : 0);
@@ -1008,41 +780,6 @@ bool HtmlParser::handleInline(int t) {
     case tok::SELECT:
     case tok::TEXTAREA:
         addControl(t);
-        return true;
-    case tok::FORM:
-        m_doc->forms.push_back(std::make_unique<PageForm>(m_attrs));
-        m_form = m_doc->forms.back().get();
-        nextToken();
-        return true;
-    case tok::FORM_END:
-        m_form = nullptr;
-        nextToken();
-        return true;
-    case tok::MAP: {
-        std::string name;
-        if (const HtmlAttribute* a = findAttribute(m_attrs, att::NAME)) {
-            name = trim(a->text);
-            for (char& c : name)
-                c = char(toUpper(static_cast<unsigned char>(c)));
-        }
-        m_map = std::make_unique<ImageMap>(name);
-        nextToken();
-        return true;
-    }
-    case tok::AREA:
-        if (m_map)
-            m_map->addArea(m_attrs, m_linkCount);
-        nextToken();
-        return true;
-    case tok::MAP_END:
-        if (m_map) {
-            if (!m_map->areas().empty() && !m_map->areas().front().url.empty()) {
-                m_doc->links.push_back(
-                    {m_map->areas().front().url, m_map->areas().front().link, &openBlock(), true});
-            }
-            m_doc->imageMaps.push_back(std::move(m_map));
-        }
-        nextToken();
         return true;
     case tok::PAGE:
         closeBlock();
@@ -1056,8 +793,304 @@ bool HtmlParser::handleInline(int t) {
         parseScript();
         return true;
     default:
+        return handleStyle(t) || handleFormat(t) || handleLinkOrForm(t);
+    }
+}
+
+// The style switches and the vertical position; they change no pushed format.
+bool HtmlParser::handleStyle(int t) {
+    switch (t) {
+    case tok::B:
+    case tok::STRONG:
+    case tok::I:
+    case tok::EM:
+    case tok::CITE:
+    case tok::VAR:
+    case tok::U:
+    case tok::S:
+    case tok::STRIKE:
+        m_style = std::uint16_t(m_style | styleFlag(t));
+        break;
+    case tok::B_END:
+    case tok::STRONG_END:
+    case tok::I_END:
+    case tok::EM_END:
+    case tok::CITE_END:
+    case tok::VAR_END:
+    case tok::U_END:
+    case tok::S_END:
+    case tok::STRIKE_END:
+        m_style = std::uint16_t(m_style & ~styleFlag(t));
+        break;
+    case tok::SUB:
+    case tok::SUP:
+    case tok::SUB_END:
+    case tok::SUP_END:
+        m_vpos = t == tok::SUB ? kSubscript : t == tok::SUP ? kSuperscript : kNormal;
+        break;
+    default:
         return false;
     }
+    markFormat();
+    nextToken();
+    return true;
+}
+
+// Tags that push or pop an entry of the format stack.
+bool HtmlParser::handleFormat(int t) {
+    switch (t) {
+    case tok::H:
+        openHeading();
+        break;
+    case tok::H_END:
+        closeHeading();
+        break;
+    case tok::TT:
+    case tok::CODE:
+    case tok::KBD:
+    case tok::SAMP: {
+        TextFormat f = top();
+        f.face = m_doc->fixedFace;
+        f.fixed = true;
+        f.setSize(10, m_doc->textScale());
+        pushFormat(f);
+        break;
+    }
+    case tok::TT_END:
+    case tok::CODE_END:
+    case tok::KBD_END:
+    case tok::SAMP_END:
+    case tok::FONT_END:
+    case tok::BIG_END:
+    case tok::SMALL_END:
+        popFormat();
+        break;
+    case tok::FONT:
+        applyFont();
+        break;
+    case tok::BASEFONT:
+        applyBaseFont();
+        break;
+    case tok::BIG:
+    case tok::SMALL:
+        stepFontSize(t == tok::BIG ? 1 : -1);
+        break;
+    case tok::ADDRESS: {
+        closeBlock();
+        TextFormat f = top();
+        f.style |= kItalic;
+        pushFormat(f);
+        openSection(m_align);
+        break;
+    }
+    case tok::ADDRESS_END:
+        closeBlock();
+        popFormat();
+        break;
+    default:
+        return false;
+    }
+    nextToken();
+    return true;
+}
+
+// Links, anchors, forms and image maps.
+bool HtmlParser::handleLinkOrForm(int t) {
+    switch (t) {
+    case tok::A:
+        parseAnchor();
+        break;
+    case tok::A_END:
+        endLink();
+        break;
+    case tok::FORM:
+        m_doc->forms.push_back(std::make_unique<PageForm>(m_attrs));
+        m_form = m_doc->forms.back().get();
+        break;
+    case tok::FORM_END:
+        m_form = nullptr;
+        break;
+    case tok::MAP:
+        m_map = std::make_unique<ImageMap>(upperAscii(trim(attributeText(att::NAME))));
+        break;
+    case tok::AREA:
+        if (m_map)
+            m_map->addArea(m_attrs, m_linkCount);
+        break;
+    case tok::MAP_END:
+        finishMap();
+        break;
+    default:
+        return false;
+    }
+    nextToken();
+    return true;
+}
+
+std::uint16_t HtmlParser::styleFlag(int t) {
+    switch (t) {
+    case tok::I:
+    case tok::EM:
+    case tok::CITE:
+    case tok::VAR:
+    case tok::I_END:
+    case tok::EM_END:
+    case tok::CITE_END:
+    case tok::VAR_END:
+        return kItalic;
+    case tok::U:
+    case tok::U_END:
+        return kUnderline;
+    case tok::S:
+    case tok::STRIKE:
+    case tok::S_END:
+    case tok::STRIKE_END:
+        return kStrike;
+    default:
+        return kBold;
+    }
+}
+
+void HtmlParser::parseBreak() {
+    const int align = m_open ? m_open->alignment() : m_align;
+    CSection& block = openBlock();
+    if (block.empty())
+        block.AddText(" "); // an empty line keeps the height of its format
+    openSection(align);
+    if (const HtmlAttribute* a = findAttribute(m_attrs, att::CLEAR)) {
+        const std::string v = lowerAscii(a->text);
+        m_open->setClear(v == "left" ? 1 : v == "right" ? 2 : v == "all" || v == "both" ? 3 : 0);
+    }
+    nextToken();
+}
+
+void HtmlParser::openHeading() {
+    if (int(m_formats.size()) - 1 >= kMaxPushedFormats)
+        return;
+    static const int kHeading[] = {24, 18, 15, 12, 10, 8};
+    const int level = m_level;
+    const int align = alignAttr(m_align);
+    closeBlock();
+    TextFormat f = top();
+    if (level >= 1 && level <= 6) {
+        f.setSize(kHeading[level - 1], m_doc->textScale());
+        f.style |= kBold;
+    } else {
+        f.setSize(12, m_doc->textScale());
+    }
+    m_formats.push_back(f);
+    adopt(std::make_unique<CHeadingSpace>(m_doc, level));
+    openSection(align);
+}
+
+void HtmlParser::closeHeading() {
+    if (m_formats.size() > 1) {
+        closeBlock();
+        adopt(std::make_unique<CHeadingSpace>(m_doc, m_level));
+        m_formats.pop_back();
+    }
+}
+
+// SIZE of FONT and BASEFONT: a signed value is relative to the base size.
+int HtmlParser::sizeIndex(const HtmlAttribute& a) const {
+    int size = a.num;
+    if (!a.text.empty() && (a.text[0] == '+' || a.text[0] == '-'))
+        size = m_baseSize + std::clamp(a.num, -100, 100);
+    return std::clamp(size, 1, 7);
+}
+
+void HtmlParser::applyFont() {
+    TextFormat f = top();
+    for (const HtmlAttribute& a : m_attrs) {
+        if (a.id == att::COLOR) {
+            const Colour c = parseColour(a.text);
+            if (c != kNoColour)
+                f.colour = c;
+        } else if (a.id == att::SIZE) {
+            f.setSize(kFontPoints[sizeIndex(a) - 1], m_doc->textScale());
+        } else if (a.id == att::FACE) {
+            const std::string face = trim(a.text.substr(0, a.text.find(',')));
+            if (!face.empty()) {
+                f.face = face;
+                f.fixed = false;
+            }
+        }
+    }
+    pushFormat(f);
+}
+
+void HtmlParser::applyBaseFont() {
+    const HtmlAttribute* a = findAttribute(m_attrs, att::SIZE);
+    if (!a)
+        return;
+    m_baseSize = sizeIndex(*a);
+    // Only a BASEFONT before any content changes the text that follows; it stays pushed.
+    if (m_list == &m_doc->body() && m_list->empty()) {
+        TextFormat f = top();
+        f.setSize(kFontPoints[m_baseSize - 1], m_doc->textScale());
+        pushFormat(f);
+    }
+}
+
+// BIG and SMALL move one step in the size table; a size outside the table stays.
+void HtmlParser::stepFontSize(int step) {
+    const int* p = std::find(std::begin(kFontPoints), std::end(kFontPoints), top().size);
+    const int i = int(p - std::begin(kFontPoints));
+    if (p == std::end(kFontPoints) || i + step < 0 || i + step > 6)
+        return;
+    TextFormat f = top();
+    f.setSize(kFontPoints[i + step], m_doc->textScale());
+    pushFormat(f);
+}
+
+void HtmlParser::parseAnchor() {
+    const AttributeList attrs = m_attrs;
+    for (const HtmlAttribute& a : attrs) {
+        if (a.id == att::HREF && !a.text.empty())
+            startLink(attrs, a.text);
+        else if (a.id == att::NAME && !a.text.empty())
+            (*m_anchors)[upperAscii(a.text)] = &openBlock();
+    }
+}
+
+void HtmlParser::startLink(const AttributeList& attrs, const std::string& href) {
+    endLink();
+    m_link = {href, {}, ++m_linkCount};
+    if (const HtmlAttribute* reg = findAttribute(attrs, att::REG)) {
+        const std::string url = m_host.onlineSetting(reg->text);
+        if (!url.empty())
+            m_link.url = url;
+    } else if (const HtmlAttribute* target = findAttribute(attrs, att::TARGET)) {
+        m_link.target = target->text;
+    }
+    TextFormat f = top();
+    f.style |= kUnderline;
+    f.colour = m_doc->linkColour;
+    m_linkOpen = true;
+    CSection& block = openBlock();
+    if (int(m_formats.size()) - 1 < kMaxPushedFormats)
+        m_formats.push_back(f);
+    else
+        m_formats.push_back(top()); // keeps the pop of the end tag balanced
+    block.markFormat(top(), m_style, m_vpos);
+    block.markLink(m_link);
+    m_doc->links.push_back({m_link.url, m_link.number, &block, false, m_doc->controls().size()});
+}
+
+// A finished map joins the document; its first URL gets the one link window of the map.
+void HtmlParser::finishMap() {
+    if (!m_map)
+        return;
+    if (!m_map->areas().empty() && !m_map->areas().front().url.empty()) {
+        m_doc->links.push_back({m_map->areas().front().url, m_map->areas().front().link,
+                                &openBlock(), true, m_doc->controls().size()});
+    }
+    m_doc->imageMaps.push_back(std::move(m_map));
+}
+
+std::string HtmlParser::attributeText(int id) const {
+    const HtmlAttribute* a = findAttribute(m_attrs, id);
+    return a ? a->text : std::string();
 }
 
 void HtmlParser::parseParagraph() {
@@ -1186,12 +1219,19 @@ void HtmlParser::parseTable() {
     nextToken();
     auto runCell = [&](SectionList& list, int align) {
         const std::size_t savedFormats = m_formats.size();
+        const int linkBefore = m_linkOpen ? m_link.number : 0;
         m_list = &list;
         m_depth = 0;
         m_align = align;
         openSection(m_align);
         blockLoop(false);
         closeBlock();
+        // A link opened in the cell ends with it: the cell drops its formats, the link's
+        // among them, so a later end tag must not pop a format from outside the cell.
+        if (m_linkOpen && m_link.number != linkBefore) {
+            m_linkOpen = false;
+            m_link = {};
+        }
         m_formats.resize(std::min(savedFormats, m_formats.size()));
         m_list = savedList;
     };
@@ -1273,8 +1313,11 @@ void HtmlParser::parsePre() {
             break;
         }
         if (line.size() > 200) {
-            m_open->AddText(line);
-            line.clear();
+            // The last five characters stay behind: they may be the start of an end tag
+            // that the next characters complete.
+            const std::size_t keep = 5;
+            m_open->AddText(line.substr(0, line.size() - keep));
+            line.erase(0, line.size() - keep);
         }
     }
     if (!line.empty())
@@ -1320,6 +1363,9 @@ void HtmlParser::addControl(int t) {
         nextToken();
         return;
     }
+    TextFormat before = top();
+    before.style |= m_style;
+    made->setTextBefore(before);
     CFormControl* control = m_form->add(std::move(made));
     m_doc->addControl(control);
     if (t == tok::INPUT && control->type() == "image")

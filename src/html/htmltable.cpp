@@ -275,6 +275,7 @@ void CHTMLTable::GetMinMaxWidth(pf::Dc& dc, int& minimum, int& maximum) {
     maximum += indent + (m_float ? m_hspace + 1 : 0);
 }
 
+// Widths of the columns for the target width, from their minimums, maximums and percentages.
 void CHTMLTable::computeColumns(int target) {
     const int n = m_cols;
     std::vector<int>& w = m_colWidths;
@@ -282,34 +283,49 @@ void CHTMLTable::computeColumns(int target) {
     if (n == 0)
         return;
     std::vector<int> mn = m_colMin, mx = m_colMax;
-    const long long sumMin = sum(mn, 0, n);
+    bool pixelCell = false;
+    const long long sumP = columnPercentages(target, pixelCell);
+    if (sum(mn, 0, n) >= target)
+        w = mn;
+    else if (pixelCell && m_widthAttr == 0)
+        interpolateWidths(mn, mx, target);
+    else if (m_widthAttr > 0)
+        fitToTableWidth(target);
+    else if (sumP > 0)
+        fitPercentages(target, sumP);
+    else
+        interpolateWidths(mn, mx, target);
+}
 
-    // Column percentages.
+// A cell's WIDTH as a percentage of the table; pixel widths set `pixelCell`.
+int CHTMLTable::cellPercentage(const Cell& c, int target, bool& pixelCell) const {
+    if (c.width <= 0)
+        return 0;
+    if (m_widthPercent || c.widthPercent)
+        return std::min(c.width, 100);
+    pixelCell = true;
+    const int base = m_widthAttr > 0 ? m_widthAttr : target;
+    return int(std::min<long long>(100, (long long)c.width * 100 / std::max(base, 1)));
+}
+
+// Fills m_colPct: single-column cells first, then spanning cells share what they ask beyond
+// their columns. Returns the sum, scaled down to 100 when it was larger.
+long long CHTMLTable::columnPercentages(int target, bool& pixelCell) {
+    const int n = m_cols;
     std::vector<int>& pct = m_colPct;
     pct.assign(std::size_t(n), 0);
-    bool pixelCell = false;
-    auto cellPct = [&](const Cell& c) {
-        if (c.width <= 0)
-            return 0;
-        if (m_widthPercent || (m_widthAttr == 0 && c.widthPercent))
-            return std::min(c.width, 100);
-        if (c.widthPercent)
-            return std::min(c.width, 100);
-        pixelCell = true;
-        const int base = m_widthAttr > 0 ? m_widthAttr : target;
-        return int(std::min<long long>(100, (long long)c.width * 100 / std::max(base, 1)));
-    };
     for (const Row& r : m_rows) {
         for (const Cell& c : r.cells) {
             if (c.colspan == 1)
-                pct[std::size_t(c.col)] = std::max(pct[std::size_t(c.col)], cellPct(c));
+                pct[std::size_t(c.col)] =
+                    std::max(pct[std::size_t(c.col)], cellPercentage(c, target, pixelCell));
         }
     }
     for (const Row& r : m_rows) {
         for (const Cell& c : r.cells) {
             if (c.colspan <= 1)
                 continue;
-            const int p = cellPct(c);
+            const int p = cellPercentage(c, target, pixelCell);
             if (p <= 0)
                 continue;
             const long long have = sum(pct, c.col, c.colspan);
@@ -333,165 +349,208 @@ void CHTMLTable::computeColumns(int target) {
             p = int(p * 100 / sumP);
         sumP = sum(pct, 0, n);
     }
+    return sumP;
+}
 
-    auto interpolate = [&](const std::vector<int>& lo, const std::vector<int>& hi) {
-        const long long sLo = sum(lo, 0, n), sHi = sum(hi, 0, n);
-        if (sHi > target && sHi > sLo) {
-            long long total = 0;
-            for (int k = 0; k < n; ++k) {
-                w[std::size_t(k)] =
-                    int(lo[std::size_t(k)] + (long long)(hi[std::size_t(k)] - lo[std::size_t(k)]) *
-                                                 (target - sLo) / (sHi - sLo));
-                total += w[std::size_t(k)];
-            }
-            w[std::size_t(n - 1)] += int(target - total);
-        } else {
-            w = hi;
-        }
-    };
-
-    if (sumMin >= target) {
-        w = mn;
-        return;
-    }
-    if (pixelCell && m_widthAttr == 0) {
-        interpolate(mn, mx);
-        return;
-    }
-    if (m_widthAttr > 0) {
-        std::vector<bool> fixed(std::size_t(n), false);
+// Each column between its `lo` and `hi` in proportion to its range, so that the sum is the
+// target; every column at `hi` when that already fits.
+void CHTMLTable::interpolateWidths(const std::vector<int>& lo, const std::vector<int>& hi,
+                                   int target) {
+    const int n = m_cols;
+    std::vector<int>& w = m_colWidths;
+    const long long sLo = sum(lo, 0, n), sHi = sum(hi, 0, n);
+    if (sHi > target && sHi > sLo) {
+        long long total = 0;
         for (int k = 0; k < n; ++k) {
-            const int p = pct[std::size_t(k)];
-            if (p == 0) {
-                w[std::size_t(k)] = mn[std::size_t(k)];
-            } else {
-                w[std::size_t(k)] = int((long long)target * p / 100);
-                if (w[std::size_t(k)] < mn[std::size_t(k)]) {
-                    w[std::size_t(k)] = mn[std::size_t(k)];
-                    fixed[std::size_t(k)] = true;
-                }
-            }
+            w[std::size_t(k)] =
+                int(lo[std::size_t(k)] + (long long)(hi[std::size_t(k)] - lo[std::size_t(k)]) *
+                                             (target - sLo) / (sHi - sLo));
+            total += w[std::size_t(k)];
         }
-        long long total = sum(w, 0, n);
-        if (total < target) {
-            const long long diff = target - total;
-            long long spread = 0, free = 0;
-            int withoutPct = 0;
-            for (int k = 0; k < n; ++k) {
-                if (pct[std::size_t(k)] == 0) {
-                    ++withoutPct;
-                    spread += mx[std::size_t(k)] - mn[std::size_t(k)];
-                } else if (!fixed[std::size_t(k)]) {
-                    free += pct[std::size_t(k)];
-                }
-            }
-            for (int k = 0; k < n; ++k) {
-                if (withoutPct > 0) {
-                    if (pct[std::size_t(k)] == 0)
-                        w[std::size_t(k)] += int(
-                            spread > 0 ? diff * (mx[std::size_t(k)] - mn[std::size_t(k)]) / spread
-                                       : diff / withoutPct);
-                } else if (free > 0 && !fixed[std::size_t(k)]) {
-                    w[std::size_t(k)] += int(diff * pct[std::size_t(k)] / free);
-                }
-            }
-        } else if (total > target) {
-            for (int round = 0; round < 4 && total > target; ++round) {
-                long long free = 0;
-                for (int k = 0; k < n; ++k) {
-                    if (pct[std::size_t(k)] > 0 && !fixed[std::size_t(k)])
-                        free += pct[std::size_t(k)];
-                }
-                if (free == 0)
-                    break;
-                const long long excess = total - target;
-                for (int k = 0; k < n; ++k) {
-                    if (pct[std::size_t(k)] == 0 || fixed[std::size_t(k)])
-                        continue;
-                    w[std::size_t(k)] -= int(excess * pct[std::size_t(k)] / free);
-                    if (w[std::size_t(k)] < mn[std::size_t(k)]) {
-                        w[std::size_t(k)] = mn[std::size_t(k)];
-                        fixed[std::size_t(k)] = true;
-                    }
-                }
-                total = sum(w, 0, n);
+        w[std::size_t(n - 1)] += int(target - total);
+    } else {
+        w = hi;
+    }
+}
+
+// A table with WIDTH: percentage columns take their share (never below their minimum, then
+// fixed), the others their minimum; the difference to the target is then shared out.
+void CHTMLTable::fitToTableWidth(int target) {
+    const int n = m_cols;
+    std::vector<int>& w = m_colWidths;
+    std::vector<bool> fixed(std::size_t(n), false);
+    for (int k = 0; k < n; ++k) {
+        const int p = m_colPct[std::size_t(k)];
+        const int least = m_colMin[std::size_t(k)];
+        w[std::size_t(k)] = p == 0 ? least : int((long long)target * p / 100);
+        if (p != 0 && w[std::size_t(k)] < least) {
+            w[std::size_t(k)] = least;
+            fixed[std::size_t(k)] = true;
+        }
+    }
+    const long long total = sum(w, 0, n);
+    if (total < target)
+        spreadSurplus(target - total, fixed);
+    else if (total > target)
+        shrinkPercentColumns(target, fixed);
+    settleDifference(target, fixed);
+}
+
+// The surplus goes to the columns without a percentage (by their range, or equally), or
+// when all have one, to the unfixed ones by their percentage.
+void CHTMLTable::spreadSurplus(long long diff, const std::vector<bool>& fixed) {
+    const int n = m_cols;
+    const std::vector<int>& pct = m_colPct;
+    const std::vector<int>&mn = m_colMin, &mx = m_colMax;
+    long long spread = 0, free = 0;
+    int withoutPct = 0;
+    for (int k = 0; k < n; ++k) {
+        if (pct[std::size_t(k)] == 0) {
+            ++withoutPct;
+            spread += mx[std::size_t(k)] - mn[std::size_t(k)];
+        } else if (!fixed[std::size_t(k)]) {
+            free += pct[std::size_t(k)];
+        }
+    }
+    for (int k = 0; k < n; ++k) {
+        if (withoutPct > 0) {
+            if (pct[std::size_t(k)] == 0)
+                m_colWidths[std::size_t(k)] +=
+                    int(spread > 0 ? diff * (mx[std::size_t(k)] - mn[std::size_t(k)]) / spread
+                                   : diff / withoutPct);
+        } else if (free > 0 && !fixed[std::size_t(k)]) {
+            m_colWidths[std::size_t(k)] += int(diff * pct[std::size_t(k)] / free);
+        }
+    }
+}
+
+// The unfixed percentage columns give up the excess by their percentage; one that would go
+// below its minimum is fixed there, and the rest is shared again, at most four times.
+void CHTMLTable::shrinkPercentColumns(int target, std::vector<bool>& fixed) {
+    const int n = m_cols;
+    const std::vector<int>& pct = m_colPct;
+    std::vector<int>& w = m_colWidths;
+    long long total = sum(w, 0, n);
+    for (int round = 0; round < 4 && total > target; ++round) {
+        long long free = 0;
+        for (int k = 0; k < n; ++k) {
+            if (pct[std::size_t(k)] > 0 && !fixed[std::size_t(k)])
+                free += pct[std::size_t(k)];
+        }
+        if (free == 0)
+            break;
+        const long long excess = total - target;
+        for (int k = 0; k < n; ++k) {
+            if (pct[std::size_t(k)] == 0 || fixed[std::size_t(k)])
+                continue;
+            w[std::size_t(k)] -= int(excess * pct[std::size_t(k)] / free);
+            if (w[std::size_t(k)] < m_colMin[std::size_t(k)]) {
+                w[std::size_t(k)] = m_colMin[std::size_t(k)];
+                fixed[std::size_t(k)] = true;
             }
         }
         total = sum(w, 0, n);
-        if (total < target) {
-            w[0] += int(target - total);
-        } else if (total > target) {
-            for (int k = 0; k < n; ++k) {
-                if (!fixed[std::size_t(k)]) {
-                    w[std::size_t(k)] =
-                        std::max(mn[std::size_t(k)], int(w[std::size_t(k)] - (total - target)));
-                    break;
-                }
-            }
-        }
-        return;
     }
-    if (sumP > 0) {
-        long long othersMax = 0;
-        int others = 0;
+}
+
+// What rounding leaves: a surplus on the first column, an excess off the first unfixed one.
+void CHTMLTable::settleDifference(int target, const std::vector<bool>& fixed) {
+    const int n = m_cols;
+    std::vector<int>& w = m_colWidths;
+    const long long total = sum(w, 0, n);
+    if (total < target) {
+        w[0] += int(target - total);
+    } else if (total > target) {
         for (int k = 0; k < n; ++k) {
-            if (pct[std::size_t(k)] == 0) {
-                othersMax += mx[std::size_t(k)];
-                ++others;
-            }
-        }
-        long long implied =
-            others == 0 ? 0 : (sumP >= 100 ? 30000 : othersMax * 100 / (100 - sumP));
-        for (int k = 0; k < n; ++k) {
-            if (pct[std::size_t(k)] > 0)
-                implied =
-                    std::max(implied, (long long)mx[std::size_t(k)] * 100 / pct[std::size_t(k)]);
-        }
-        if (implied <= target) {
-            long long used = 0;
-            for (int k = 0; k < n; ++k) {
-                if (pct[std::size_t(k)] > 0) {
-                    w[std::size_t(k)] = int(implied * pct[std::size_t(k)] / 100);
-                    used += w[std::size_t(k)];
-                }
-            }
-            const long long rest = implied - used;
-            for (int k = 0; k < n; ++k) {
-                if (pct[std::size_t(k)] == 0)
-                    w[std::size_t(k)] =
-                        int(othersMax > 0 ? rest * mx[std::size_t(k)] / othersMax : rest / others);
-            }
-            for (int k = 0; k < n; ++k)
-                w[std::size_t(k)] = std::max(w[std::size_t(k)], mn[std::size_t(k)]);
-            return;
-        }
-        for (int round = 0; round < 32; ++round) {
-            long long pctWidth = 0, othersMin = 0;
-            for (int k = 0; k < n; ++k) {
-                if (pct[std::size_t(k)] > 0 &&
-                    (long long)target * pct[std::size_t(k)] / 100 - 1 < mn[std::size_t(k)])
-                    pct[std::size_t(k)] = 0;
-                if (pct[std::size_t(k)] > 0)
-                    pctWidth += (long long)target * pct[std::size_t(k)] / 100;
-                else
-                    othersMin += mn[std::size_t(k)];
-            }
-            if (pctWidth + othersMin <= target || pctWidth == 0)
+            if (!fixed[std::size_t(k)]) {
+                w[std::size_t(k)] =
+                    std::max(m_colMin[std::size_t(k)], int(w[std::size_t(k)] - (total - target)));
                 break;
-            const long long room = std::max<long long>(0, target - othersMin);
-            for (int& p : pct)
-                p = int(p * room / pctWidth);
-        }
-        for (int k = 0; k < n; ++k) {
-            if (pct[std::size_t(k)] > 0) {
-                const int share = int((long long)target * pct[std::size_t(k)] / 100);
-                mn[std::size_t(k)] = mx[std::size_t(k)] = std::max(share, mn[std::size_t(k)]);
             }
         }
-        interpolate(mn, mx);
+    }
+}
+
+// A table without WIDTH whose columns ask for percentages summing to `sumP`.
+void CHTMLTable::fitPercentages(int target, long long sumP) {
+    const int n = m_cols;
+    const long long implied = impliedWidth(sumP);
+    if (implied <= target) {
+        useImpliedWidth(implied);
         return;
     }
-    interpolate(mn, mx);
+    std::vector<int>& pct = m_colPct;
+    std::vector<int> mn = m_colMin, mx = m_colMax;
+    for (int round = 0; round < 32; ++round) {
+        long long pctWidth = 0, othersMin = 0;
+        for (int k = 0; k < n; ++k) {
+            if (pct[std::size_t(k)] > 0 &&
+                (long long)target * pct[std::size_t(k)] / 100 - 1 < mn[std::size_t(k)])
+                pct[std::size_t(k)] = 0;
+            if (pct[std::size_t(k)] > 0)
+                pctWidth += (long long)target * pct[std::size_t(k)] / 100;
+            else
+                othersMin += mn[std::size_t(k)];
+        }
+        if (pctWidth + othersMin <= target || pctWidth == 0)
+            break;
+        const long long room = std::max<long long>(0, target - othersMin);
+        for (int& p : pct)
+            p = int(p * room / pctWidth);
+    }
+    for (int k = 0; k < n; ++k) {
+        if (pct[std::size_t(k)] > 0) {
+            const int share = int((long long)target * pct[std::size_t(k)] / 100);
+            mn[std::size_t(k)] = mx[std::size_t(k)] = std::max(share, mn[std::size_t(k)]);
+        }
+    }
+    interpolateWidths(mn, mx, target);
+}
+
+// The table width at which every column gets its percentage and its maximum.
+long long CHTMLTable::impliedWidth(long long sumP) const {
+    long long othersMax = 0;
+    int others = 0;
+    for (int k = 0; k < m_cols; ++k) {
+        if (m_colPct[std::size_t(k)] == 0) {
+            othersMax += m_colMax[std::size_t(k)];
+            ++others;
+        }
+    }
+    long long implied = others == 0 ? 0 : (sumP >= 100 ? 30000 : othersMax * 100 / (100 - sumP));
+    for (int k = 0; k < m_cols; ++k) {
+        if (m_colPct[std::size_t(k)] > 0)
+            implied = std::max(implied, (long long)m_colMax[std::size_t(k)] * 100 /
+                                            m_colPct[std::size_t(k)]);
+    }
+    return implied;
+}
+
+// Percentage columns take their share of the implied width, the others the rest by their
+// maximums; none below its minimum.
+void CHTMLTable::useImpliedWidth(long long implied) {
+    const int n = m_cols;
+    const std::vector<int>& pct = m_colPct;
+    std::vector<int>& w = m_colWidths;
+    long long used = 0, othersMax = 0;
+    int others = 0;
+    for (int k = 0; k < n; ++k) {
+        if (pct[std::size_t(k)] > 0) {
+            w[std::size_t(k)] = int(implied * pct[std::size_t(k)] / 100);
+            used += w[std::size_t(k)];
+        } else {
+            othersMax += m_colMax[std::size_t(k)];
+            ++others;
+        }
+    }
+    const long long rest = implied - used;
+    for (int k = 0; k < n; ++k) {
+        if (pct[std::size_t(k)] == 0)
+            w[std::size_t(k)] =
+                int(othersMax > 0 ? rest * m_colMax[std::size_t(k)] / othersMax : rest / others);
+    }
+    for (int k = 0; k < n; ++k)
+        w[std::size_t(k)] = std::max(w[std::size_t(k)], m_colMin[std::size_t(k)]);
 }
 
 int CHTMLTable::Layout(pf::Dc& dc, int top, qv::FloatMargins& margins) {

@@ -71,6 +71,16 @@ private:
     void measureCells(pf::Dc& dc);
     void placeCells();
     void computeColumns(int target);
+    int cellPercentage(const Cell& c, int target, bool& pixelCell) const;
+    long long columnPercentages(int target, bool& pixelCell);
+    void interpolateWidths(const std::vector<int>& lo, const std::vector<int>& hi, int target);
+    void fitToTableWidth(int target);
+    void spreadSurplus(long long diff, const std::vector<bool>& fixed);
+    void shrinkPercentColumns(int target, std::vector<bool>& fixed);
+    void settleDifference(int target, const std::vector<bool>& fixed);
+    void fitPercentages(int target, long long sumP);
+    long long impliedWidth(long long sumP) const;
+    void useImpliedWidth(long long implied);
     int columnCount() const { return m_cols; }
 
     std::vector<Row> m_rows;

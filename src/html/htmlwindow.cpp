@@ -1,5 +1,7 @@
 #include "html/htmlwindow.h"
 
+#include "app/commandids.h"
+#include "app/taxapp.h"
 #include "forms/fieldedit.h"
 #include "forms/messageballoon.h"
 #include "html/boundformcontrol.h"
@@ -8,7 +10,9 @@
 #include "html/htmlparser.h"
 #include "html/htmlurlwnd.h"
 #include "html/parserhost.h"
+#include "html/taxedit.h"
 #include "html/taxeditformcontrol.h"
+#include "interview/modulelistset.h"
 #include "interview/moduleset.h"
 #include "platform/dc.h"
 #include "platform/misc.h"
@@ -25,7 +29,9 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <quorva/field.h>
 #include <quorva/formcopy.h>
+#include <quorva/formmanager.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -137,6 +143,89 @@ void HtmlWindow::refreshControls() {
 void HtmlWindow::hideBalloon() {
     if (m_balloonWnd)
         m_balloonWnd->Hide();
+}
+
+CMemDataFile* HtmlWindow::returnFile() const {
+    if (m_returnFile)
+        return m_returnFile;
+    return qv::CTaxApp::instance() ? &qv::CTaxApp::instance()->returnFile() : nullptr;
+}
+
+qv::FieldRef HtmlWindow::pageFieldRef() const {
+    CFormCopy* copy = m_doc.currentCopy();
+    if (!copy)
+        return {};
+    return {std::uint16_t(m_moduleNumber), std::uint16_t(copy->GetFormIndex()),
+            std::uint16_t(copy->GetCopyNumber()), std::uint16_t(m_doc.focusField)};
+}
+
+CTaxEditFormControl* HtmlWindow::currentEdit() const {
+    if (m_pendingEdit)
+        return m_pendingEdit;
+    CTaxEditFormControl* last = nullptr;
+    for (CFormControl* c : m_doc.controls()) {
+        auto* edit = dynamic_cast<CTaxEditFormControl*>(c);
+        if (!edit || !edit->window())
+            continue;
+        if (edit->window() == QApplication::focusWidget())
+            return edit;
+        if (edit->copy() == m_doc.focusCopy && edit->boundField() &&
+            edit->boundField()->GetFieldNumber() == m_doc.focusField)
+            last = edit;
+    }
+    return last;
+}
+
+bool HtmlWindow::setEditText(const char* text) {
+    CTaxEditFormControl* edit = currentEdit();
+    CTaxEdit* window = edit ? edit->edit() : nullptr;
+    if (!window)
+        return false;
+    window->setFocus(Qt::OtherFocusReason);
+    window->setText(pf::toQt(text));
+    window->setModified(true);
+    window->selectAll();
+    return true;
+}
+
+// The details command of a bound edit: the line-item details of its field, when the
+// program offers them; otherwise the command goes on to the host.
+bool HtmlWindow::showDetails() {
+    CTaxEditFormControl* edit = currentEdit();
+    CField* field = edit ? edit->boundField() : nullptr;
+    qv::CTaxApp* app = qv::CTaxApp::instance();
+    if (!field || !edit->copy() || !app || !app->seams().showLineItemDetails)
+        return false;
+    const qv::FieldRef ref{
+        std::uint16_t(m_moduleNumber), std::uint16_t(edit->copy()->GetFormIndex()),
+        std::uint16_t(edit->copy()->GetCopyNumber()), std::uint16_t(field->GetFieldNumber())};
+    app->seams().showLineItemDetails(*field, ref);
+    return true;
+}
+
+// The header of kinds 2 and 3: the combined names and the SSN of the federal return.
+void HtmlWindow::headerNames(std::string& names, std::string& ssn) const {
+    if (m_names) {
+        m_names(names, ssn);
+        return;
+    }
+    std::unique_ptr<qv::ModuleListSet> appSet;
+    const qv::ModuleSet* set = m_modules;
+    if (!set && qv::CTaxApp::instance()) {
+        appSet = std::make_unique<qv::ModuleListSet>(qv::CTaxApp::instance()->modules());
+        set = appSet.get();
+    }
+    CFormManager* federal = set ? set->FormManager(1) : nullptr;
+    if (!federal)
+        return;
+    auto text = [&](const char* name) {
+        char buffer[256] = {};
+        federal->GetFieldText(buffer, sizeof buffer, name);
+        buffer[sizeof buffer - 1] = '\0';
+        return std::string(buffer);
+    };
+    names = text("CombNames");
+    ssn = text("TPSSN");
 }
 
 int HtmlWindow::CommitField(bool clearOpen, QWidget* from) {
@@ -458,20 +547,10 @@ void HtmlWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (link <= 0 || link != pressed || url.empty())
         return;
     // An ISMAP image reports where it was clicked.
-    const int x = event->pos().x() + horizontalScrollBar()->value() - 8;
-    const int y = event->pos().y() + verticalScrollBar()->value() - 4;
-    for (const auto& block : m_doc.body()) {
-        const auto* s = dynamic_cast<const CSection*>(block.get());
-        if (!s || y < s->top() || y >= s->bottom())
-            continue;
-        for (const auto& o : s->objects()) {
-            if (o.image && o.image->ismap && o.image->map.empty() && x >= o.x && x < o.x + o.w &&
-                y >= o.y && y < o.y + o.h) {
-                char buf[32];
-                std::snprintf(buf, sizeof buf, "?%i,%i", where.x, where.y);
-                url += buf;
-            }
-        }
+    if (where.x >= 0) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "?%i,%i", where.x, where.y);
+        url += buf;
     }
     activateLink(url);
 }
@@ -508,22 +587,27 @@ void HtmlWindow::linkFocused(CHTMLUrlWnd* link, bool focused) {
 }
 
 std::vector<QWidget*> HtmlWindow::tabStops() const {
+    auto usable = [](QWidget* w) {
+        return w && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden();
+    };
+    // Controls and link windows in page order: the parser noted for each link how many
+    // controls came before it.
     std::vector<QWidget*> stops;
-    // The page's controls first, in the order they were made, which is page order; then
-    // the link windows.
-    for (QObject* o : viewport()->children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (w && CFormControl::fromWindow(w) && (w->focusPolicy() & Qt::TabFocus) &&
-            w->isEnabled() && !w->isHidden())
-            stops.push_back(w);
+    const std::vector<CFormControl*>& controls = m_doc.controls();
+    std::size_t next = 0;
+    auto controlsUpTo = [&](std::size_t end) {
+        for (; next < end && next < controls.size(); ++next) {
+            QWidget* w = controls[next]->window();
+            if (usable(w) && w->parentWidget() == viewport())
+                stops.push_back(w);
+        }
+    };
+    for (std::size_t i = 0; i < m_doc.links.size() && i < m_linkWnds.size(); ++i) {
+        controlsUpTo(m_doc.links[i].controlsBefore);
+        if (usable(m_linkWnds[i]))
+            stops.push_back(m_linkWnds[i]);
     }
-    for (QObject* o : children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (w && w != viewport() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
-            w != horizontalScrollBar() && w != verticalScrollBar() && w->parentWidget() == this &&
-            !w->isHidden())
-            stops.push_back(w);
-    }
+    controlsUpTo(controls.size());
     return stops;
 }
 
@@ -582,6 +666,14 @@ pf::LRESULT HtmlWindow::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lp
     case pf::UM_MIRROR_TEXT:
         // From the field editor's own mirror (the bound edit reports it itself).
         return 0;
+    case pf::UM_GET_FIELD_REF:
+        return CFieldEdit::PackFieldRef(pageFieldRef());
+    case pf::UM_SET_EDIT_TEXT:
+        return setEditText(wparam ? reinterpret_cast<const char*>(wparam) : "") ? 1 : 0;
+    case CFieldEdit::kWmCommand:
+        if (wparam == pf::WPARAM(qv::cmd::AddLineItemDetails) && showDetails())
+            return 1;
+        return pf::sendMessage(host(), msg, wparam, lparam);
     case CFieldEdit::kWmVScroll:
         scrollKey(wparam == CFieldEdit::kSbPageUp ? Qt::Key_PageUp : Qt::Key_PageDown);
         return 1;
@@ -617,8 +709,7 @@ int HtmlWindow::PrintPage(pf::Dc& dc, int first, int last, const std::function<v
     std::string header;
     if (m_headerKind != kNoHeader) {
         std::string names, ssn;
-        if (m_names)
-            m_names(names, ssn);
+        headerNames(names, ssn);
         const std::string who = names + " (SSN: " + ssn + ")";
         std::string when;
         if (pf::Profile::app().getInt("Print", "DateTime", 1) != 0)

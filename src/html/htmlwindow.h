@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/fieldedithost.h"
+#include "forms/historylist.h"
 #include "html/htmldocument.h"
 #include "html/pagepreprocessor.h"
 #include "platform/messages.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 class CHTMLUrlWnd;
+class CMemDataFile;
 class CMessageBalloon;
 class CTaxEditFormControl;
 class QPagedPaintDevice;
@@ -47,6 +49,11 @@ public:
     // `currentCopy` (may be null) as the copy the page belongs to. Applies from the next load.
     void setReturnContext(const qv::ModuleSet* modules, int moduleNumber, CFormCopy* currentCopy);
     PagePreprocessor& preprocessor() { return m_preprocessor; }
+    const qv::ModuleSet* moduleSet() const { return m_modules; }
+    // The open return's file, which holds the line-item details of its copies: the
+    // program's, unless one is set.
+    void setReturnFile(CMemDataFile* file) { m_returnFile = file; }
+    CMemDataFile* returnFile() const;
 
     void setTextScale(int scale) { m_textScale = scale; }
     void setDefaultTextColour(qv::Colour colour) { m_defaultText = colour; }
@@ -54,7 +61,8 @@ public:
     void setBackgroundImage(const std::string& name);
 
     // Printing options; the header of kinds 2 and 3 shows the names and SSN of the return,
-    // which the return's owner supplies.
+    // read from the federal module (the return context's, else the program's) unless a
+    // names source is set.
     enum HeaderKind { kNoHeader = 0, kTitleHeader = 1, kNamesHeader = 2, kTitleAndNames = 3 };
     void setHeaderKind(int kind) { m_headerKind = kind; }
     void setCentredHeader(bool centred) { m_centredHeader = centred; }
@@ -88,6 +96,11 @@ public:
     // bound edit); 0 when its value is refused. With `clearOpen` the copy's open flag goes.
     int CommitField(bool clearOpen, QWidget* from = nullptr);
     CTaxEditFormControl* pendingEdit() const { return m_pendingEdit; }
+    // The bound edit messages act on: the pending one, the focused one, else the one whose
+    // field last had the focus.
+    CTaxEditFormControl* currentEdit() const;
+    // UM_GET_FIELD_REF: the page's copy and the field last focused; all 0 without a copy.
+    qv::FieldRef pageFieldRef() const;
     CMessageBalloon* balloon() const { return m_balloonWnd; }
     void hideBalloon();
     // Every bound control reads its field again, except the edit being typed in.
@@ -131,17 +144,21 @@ private:
     CHTMLUrlWnd* linkWindow(int number) const;
 
 public:
-    // The windows Tab moves through: the page's controls in page order, then its links.
+    // The windows Tab moves through: the page's controls and links in page order.
     std::vector<QWidget*> tabStops() const;
 
 private:
     void drawPageBackground(pf::Dc& dc, int width, int height, int sx, int sy);
+    bool setEditText(const char* text);
+    bool showDetails();
+    void headerNames(std::string& names, std::string& ssn) const;
 
     HtmlDocument m_doc;
     PagePreprocessor m_preprocessor;
     const qv::ModuleSet* m_modules = nullptr;
     int m_moduleNumber = 1;
     CFormCopy* m_currentCopy = nullptr;
+    CMemDataFile* m_returnFile = nullptr;
     std::string m_source;
     std::string m_title;
     int m_contentWidth = 0;

@@ -18,6 +18,9 @@ int CListBoxFormControl::rows() const {
 
 QWidget* CListBoxFormControl::makeWindow(QWidget* parent) {
     auto* l = new QListWidget(parent);
+    l->setUniformItemSizes(true);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setLineWidth(2);
     l->setSelectionMode(multiple() ? QAbstractItemView::ExtendedSelection
                                    : QAbstractItemView::SingleSelection);
     return l;
@@ -36,8 +39,15 @@ void CListBoxFormControl::textComplete() {
     if (m_initial.empty() && !m_options.empty())
         m_initial.push_back(0);
     if (auto* l = static_cast<QListWidget*>(m_window)) {
-        for (const Option& o : m_options)
-            l->addItem(pf::toQt(o.text));
+        // Rows as high as the control font's lines, so that SIZE rows fill the box that
+        // SizeToFont measured.
+        pf::Dc dc;
+        selectControlFont(dc);
+        const int rowHeight = dc.textMetrics().height;
+        for (const Option& o : m_options) {
+            auto* item = new QListWidgetItem(pf::toQt(o.text), l);
+            item->setSizeHint(QSize(dc.textExtent(o.text).cx + 4, rowHeight));
+        }
     }
     applySelection(m_initial);
 }

@@ -447,6 +447,44 @@ void CSection::GetMinMaxWidth(pf::Dc& dc, int& minimum, int& maximum) {
     maximum += indent;
 }
 
+// Text of one format run from `from`, `count` characters, its baseline at (x, y). On paper
+// the fonts are the printer's, whose widths differ from the screen widths the page was laid
+// out with; over a long run the difference eats the spaces. So each word is placed where the
+// layout put it, and a word the printer's font makes wider than its place is set character
+// by character. Underlined and struck runs draw their spaces so that the line stays whole.
+void CSection::drawRun(pf::Dc& dc, int x, int y, int from, int count,
+                       const FormatRun& format) const {
+    const std::string text = m_text.substr(std::size_t(from), std::size_t(count));
+    if (!m_doc || !m_doc->printing()) {
+        dc.textOut(x, y, text);
+        return;
+    }
+    const bool lined = (format.format.style & (qv::kUnderline | qv::kStrike)) != 0;
+    const int run = formatAt(from);
+    std::size_t i = 0;
+    int offset = 0;
+    while (i < text.size()) {
+        std::size_t end = i;
+        int width = 0;
+        while (end < text.size() && (text[end] != ' ') == (text[i] != ' '))
+            width += charWidth(from + int(end++), run);
+        const std::string piece = text.substr(i, end - i);
+        if (text[i] != ' ' || lined) {
+            if (dc.textExtent(piece).cx <= width) {
+                dc.textOut(x + offset, y, piece);
+            } else {
+                int at = offset;
+                for (std::size_t k = i; k < end; ++k) {
+                    dc.textOut(x + at, y, text.substr(k, 1));
+                    at += charWidth(from + int(k), run);
+                }
+            }
+        }
+        offset += width;
+        i = end;
+    }
+}
+
 int CSection::Draw(pf::Dc& dc, const pf::Rect& visible, int dx, int dy) {
     if (m_lines.empty() && m_objects.empty())
         return bottom();
@@ -505,7 +543,7 @@ int CSection::Draw(pf::Dc& dc, const pf::Rect& visible, int dx, int dy) {
                     shown.pop_back();
             }
             if (!shown.empty())
-                dc.textOut(x + dx, baseline + dy, shown);
+                drawRun(dc, x + dx, baseline + dy, i, int(shown.size()), f);
             if (link && link == focused) {
                 const pf::Rect r{x, line.top, x + w, line.top + line.height};
                 focusRect =
@@ -584,12 +622,10 @@ int CSection::HitTestLink(int px, int py, pf::Point* where) const {
                         if (!o->image->map.empty() && m_doc) {
                             if (const ImageMap* map = m_doc->findMap(o->image->map)) {
                                 const ImageMap::Area* area = map->hit(px - o->x, py - o->y);
-                                if (where)
-                                    *where = {px - o->x, py - o->y};
                                 return area ? area->link : -1;
                             }
                         }
-                        if (where)
+                        if (where && o->image->ismap)
                             *where = {px - o->x, py - o->y};
                     }
                 }
@@ -604,14 +640,14 @@ int CSection::HitTestLink(int px, int py, pf::Point* where) const {
         if (!o.image || (o.image->align != kImgLeft && o.image->align != kImgRight))
             continue;
         if (px >= o.x && px < o.x + o.w && py >= o.y && py < o.y + o.h) {
-            if (where)
-                *where = {px - o.x, py - o.y};
             if (!o.image->map.empty() && m_doc) {
                 if (const ImageMap* map = m_doc->findMap(o.image->map)) {
                     const ImageMap::Area* area = map->hit(px - o.x, py - o.y);
                     return area ? area->link : -1;
                 }
             }
+            if (where && o.image->ismap)
+                *where = {px - o.x, py - o.y};
             const int link = linkAt(o.pos);
             return link ? link : -1;
         }

@@ -126,6 +126,7 @@ protected:
     void measureFormats(pf::Dc& dc);
     void measureObjects(pf::Dc& dc);
     const Object* objectAt(int pos) const;
+    void drawRun(pf::Dc& dc, int x, int y, int from, int count, const FormatRun& format) const;
     void selectFormat(pf::Dc& dc, const FormatRun& run) const;
 
     int m_align;

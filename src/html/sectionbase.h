@@ -30,7 +30,8 @@ public:
     virtual int Layout(pf::Dc& dc, int top, qv::FloatMargins& margins);
     virtual int Draw(pf::Dc& dc, const pf::Rect& visible, int dx, int dy);
     // The link number at page point (x, y), or -1; `where` gets the point relative to the
-    // image the link stands on, when it is one.
+    // image the link stands on when that image is an ISMAP image (it is left alone otherwise),
+    // in whatever block or table cell the image stands.
     virtual int HitTestLink(int x, int y, pf::Point* where) const;
     // The page rectangle of the text of link `number`; false when the block has none.
     virtual bool GetItemRect(int number, pf::Rect& rect) const;

@@ -8,6 +8,7 @@
 #include "html/taxpushbutton.h"
 #include "interview/question.h"
 #include "platform/dc.h"
+#include "platform/screenfont.h"
 #include "platform/text.h"
 
 #include <quorva/field.h>
@@ -61,6 +62,25 @@ QWidget* CTaxButtonFormControl::makeWindow(QWidget* parent) {
     b->setCaptionColours(attributeColour(*this, qv::att::COLOR, QColor(0, 0, 0)),
                          attributeColour(*this, qv::att::ROCOLOR, QColor(128, 0, 0)));
     return b;
+}
+
+// The caption is written in the font of the text before the button (face, size, bold,
+// italic) and, without COLOR, in its colour.
+void CTaxButtonFormControl::setTextBefore(const qv::TextFormat& format) {
+    CTaxPushButton* b = button();
+    if (!b)
+        return;
+    pf::LogFont font;
+    font.height = format.fontHeight();
+    font.weight = (format.style & qv::kBold) ? pf::FW_BOLD : pf::FW_NORMAL;
+    font.italic = (format.style & qv::kItalic) != 0;
+    font.faceName = format.face;
+    b->setCaptionFont(pf::screenFont(font));
+    const pf::COLORREF rgb = format.colour & 0xFFFFFF;
+    const QColor before(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
+    b->setCaptionColours(attributeColour(*this, qv::att::COLOR, before),
+                         attributeColour(*this, qv::att::ROCOLOR, QColor(128, 0, 0)));
+    created();
 }
 
 void CTaxButtonFormControl::created() {

@@ -17,6 +17,7 @@ public:
 
     void SizeToFont(pf::Dc& dc) override;
     void Print(pf::Dc& dc, int x, int y) override;
+    void setTextBefore(const qv::TextFormat& format) override;
     const std::string& script() const { return m_script; }
     CTaxPushButton* button() const;
     // The click, in order: the field write, the form commands of a copy list, the script,

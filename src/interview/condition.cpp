@@ -534,8 +534,7 @@ bool Condition::Check() {
     }
     enum class Last { None, Operator, Operand } last = Last::None;
     std::size_t pos = 2;
-    bool stopped = false;
-    while (pos < end && !stopped) {
+    while (pos < end) {
         const char c = m_work[pos];
         if (IsBlank(c)) {
             ++pos;
@@ -562,9 +561,12 @@ bool Condition::Check() {
                 ++m_operandCount;
             } else {
                 std::string form, field, index, copy;
-                // A term that does not parse leaves no place to go on from.
-                stopped = !ParseFieldTerm(pos, end, form, field, index, copy);
-                passed = passed && !stopped;
+                // A term that does not parse has recorded its error; the scan goes on at the
+                // bracket or end where its reader stopped, so later errors are reported too.
+                if (!ParseFieldTerm(pos, end, form, field, index, copy)) {
+                    passed = false;
+                    pos = std::min(m_work.find(')', pos), end);
+                }
                 last = Last::Operand;
             }
         } else {
@@ -572,8 +574,6 @@ bool Condition::Check() {
             ++pos;
         }
     }
-    if (stopped)
-        return false;
     if (last != Last::Operand)
         error(-16);
     if (m_openParens != m_closeParens)

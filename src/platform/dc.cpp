@@ -1,5 +1,6 @@
 #include "platform/dc.h"
 
+#include "platform/screenfont.h"
 #include "platform/text.h"
 
 #include <QFont>
@@ -145,6 +146,10 @@ QString deviceText(const std::string& text, const LogFont& lf, const QFont& font
 }
 
 } // namespace
+
+QFont screenFont(const LogFont& font) {
+    return deviceFont(font, 1.0).font;
+}
 
 std::string substituteFace(const std::string& face) {
     struct Sub {

@@ -249,7 +249,12 @@ TEST_F(FieldStoreTest, ChoiceIsFoundExactlyThenByPrefix) {
     EXPECT_FALSE(qv::StoreChoiceText(status, second, context)); // unchanged: nothing stored
     ASSERT_TRUE(qv::StoreChoiceText(status, std::string(first).substr(0, 3), context));
     EXPECT_EQ(0, status.GetChoice());
-    ASSERT_TRUE(qv::StoreChoiceText(status, "no such status", context));
+    // A text that names no entry keeps the choice; only an empty one clears it.
+    EXPECT_EQ(qv::kNoSuchChoice, qv::FindChoiceIndex(status, "no such status"));
+    EXPECT_FALSE(qv::StoreChoiceText(status, "no such status", context));
+    EXPECT_EQ(0, status.GetChoice());
+    EXPECT_TRUE(status.TestFlag(FF_ENTERED));
+    ASSERT_TRUE(qv::StoreChoiceText(status, "", context));
     EXPECT_EQ(-1, status.GetChoice());
     EXPECT_FALSE(status.TestFlag(FF_HASVALUE | FF_ENTERED));
     EXPECT_EQ(3, modifiedMarks);

@@ -5,6 +5,7 @@
 #include "forms/layoutprinter.h"
 #include "platform/appprinter.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -125,6 +126,47 @@ TEST_F(Form1040Screenshot, PageOneIsSavedAsAnArtifact) {
         for (int x = 0; x < shot.width(); x += 4)
             inked += shot.pixelColor(x, y) != QColor(239, 231, 214);
     EXPECT_GT(inked, 500);
+}
+
+// Form 1040 with large amounts and the editor open on one of them, for people to check
+// that the amounts stay inside their boxes and keep their size in the editor.
+TEST_F(Form1040Screenshot, LargeAmountsAndAFocusedEditor) {
+    load({});
+    ASSERT_EQ(1, modules.InitEmptyReturn());
+    CFormManager* fm = modules.federal()->formManager();
+    const int index = fm->FindForm("USF1040");
+    if (modules.federal()->dataFile().GetLength("USF1040") == 0)
+        GTEST_SKIP() << "the program's FEDERAL.DAT carries no Form 1040 layout";
+    CFormCopy* copy = fm->GetFormCopy(index, 1);
+    CField* other = nullptr;
+    for (const char* name : {"L8b", "L10", "L11", "L14", "L21"}) {
+        CField* f = copy->GetField(fm->FindField(index, name, 0));
+        ASSERT_NE(nullptr, f) << name;
+        f->SetMoney(123456789);
+        f->SetFlag(FF_HASVALUE | FF_ENTERED, 1);
+        f->Refresh();
+        other = f;
+    }
+    QWidget window;
+    window.resize(1000, 900);
+    auto* page = new qv::CFormPageWnd(modules, &window);
+    page->resize(1000, 900);
+    window.show();
+    page->OpenCopy({1, std::uint16_t(index), 1, 0});
+    QApplication::processEvents();
+    ASSERT_TRUE(page->isLoaded());
+    pf::sendMessage(page, pf::UM_GOTO_FIELD, pf::WPARAM(other->GetFieldNumber()), index);
+    QApplication::processEvents();
+    ASSERT_EQ(other, page->currentField());
+    ASSERT_TRUE(page->editor()->isVisible());
+    // Show the editor's neighbourhood: the lower part of page one.
+    page->verticalScrollBar()->setValue(
+        std::max(0, page->editor()->y() + page->verticalScrollBar()->value() - 450));
+    QApplication::processEvents();
+    const QImage shot = window.grab().toImage();
+    const std::string path = qvtest::artifactDir() + "form1040-amounts-editor.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(path), "PNG"));
+    EXPECT_LE(QFontMetrics(page->editor()->font()).height(), page->editor()->height());
 }
 
 } // namespace

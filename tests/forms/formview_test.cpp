@@ -4,8 +4,12 @@
 #include "forms/layoutpainter.h"
 #include "platform/misc.h"
 #include "platform/recordingdc.h"
+#include "platform/screenfont.h"
 
+#include "forms/fieldactions.h"
+#include "forms/fieldcombo.h"
 #include "forms/fieldedit.h"
+#include "forms/fieldstore.h"
 #include "forms/messageballoon.h"
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +115,35 @@ TEST_F(FormViewTest, LeavingABoxStoresItAndARefusedValueKeepsTheFocusWithTheBall
     EXPECT_EQ(700, field(copy, "L21")->GetMoney());
 }
 
+// A typed text that names no filing status keeps the status: a beep, the reason under the
+// box, and the box keeps the focus showing the old choice.
+TEST_F(FormViewTest, ChoiceTextMatchingNoEntryKeepsTheChoice) {
+    LayoutRecord status = entry("FS", 1, -720, 720, 2880);
+    status.kind = qv::LK_CHOICE;
+    start({{"USF1040", {header(), status, entry("FNAME", 2, -1200, 720)}}});
+    CFormPageWnd& p = open("USF1040");
+    CField* fs = field(p.copy(), "FS");
+    ASSERT_NE(nullptr, fs);
+    ASSERT_TRUE(qv::StoreChoiceText(*fs, "Married filing separately", {}));
+    const int chosen = fs->GetChoice();
+    clickAt(1);
+    ASSERT_TRUE(p.choiceList()->isVisibleTo(p.viewport()));
+    p.choiceList()->lineEdit()->selectAll();
+    QTest::keyClicks(p.choiceList()->lineEdit(), QStringLiteral("zzz"));
+    pf::resetBeepCount();
+    QTest::keyClick(p.choiceList(), Qt::Key_Tab);
+    EXPECT_EQ(chosen, fs->GetChoice());
+    EXPECT_EQ(1, pf::beepCount());
+    EXPECT_EQ(1, p.currentControl());
+    EXPECT_EQ(p.choiceList()->Text(), "Married filing separately");
+    EXPECT_TRUE(p.balloon()->isVisible());
+    EXPECT_EQ(qv::NoSuchChoiceText("zzz"), p.balloon()->Text());
+    // The box now shows the old choice unchanged: Tab moves on.
+    QTest::keyClick(p.choiceList(), Qt::Key_Tab);
+    EXPECT_EQ(2, p.currentControl());
+    EXPECT_EQ(chosen, fs->GetChoice());
+}
+
 TEST_F(FormViewTest, CheckBoxClicksToggleAndProtectedOnesRefuse) {
     std::vector<LayoutRecord> layout{header(), entry("FNAME", 1, -720, 720),
                                      check("TP65", 2, -1200, 1440)};
@@ -161,10 +194,26 @@ TEST_F(FormViewTest, EmptyBoxesShowZeroAndStateColours) {
     EXPECT_EQ("0", texts[4].text);
     // Boxes have no font of their own: they take the last text record's.
     EXPECT_EQ(texts[0].font, texts[1].font);
-    // Right-aligned values end at the box's right edge; colours follow the field's state.
-    EXPECT_EQ(720 + 2880, texts[1].x + dc.textExtent("0.00").cx);
+    // Right-aligned values end just inside the box's right edge, clear of a frame line;
+    // colours follow the field's state.
+    EXPECT_EQ(720 + 2880 - qv::LayoutPainter::kValueInset, texts[1].x + dc.textExtent("0.00").cx);
     EXPECT_EQ(FIELD_COLOR_INPUT, texts[1].colour);
     EXPECT_EQ(FIELD_COLOR_CALCULATED, texts[4].colour);
+}
+
+// The editor opened on an amount writes in the font the page draws the box's value in, so
+// the value keeps its size and fits the box.
+TEST_F(FormViewTest, TheEditorKeepsTheBoxFont) {
+    start({{"USF1040",
+            {header(), text("Other income", -720, 720, 2000, {0, 10, 0, 4}),
+             entry("L21", 1, -720, 2880, 1800)}}});
+    field(fm->GetFormCopy(form("USF1040"), 1), "L21")->SetMoney(123456789);
+    CFormPageWnd& p = open("USF1040");
+    ASSERT_EQ(1, p.currentControl());
+    pf::LogFont tenPoints = qv::LayoutPainter::logFont({0, 10, 0, 4});
+    tenPoints.height = -13; // 200 twips at 15 twips a pixel
+    EXPECT_EQ(pf::screenFont(tenPoints), p.editor()->font());
+    EXPECT_LE(QFontMetrics(p.editor()->font()).height(), p.editor()->height());
 }
 
 TEST_F(FormViewTest, PaintingEveryRecordKindInTwips) {
@@ -306,7 +355,7 @@ TEST_F(FormViewTest, ScrollStepsWheelAndRange) {
 class FormCopiesTest : public FormViewTest {
 protected:
     void SetUp() override {
-        start({{"USF1040", {header(), entry("FNAME", 1, -720, 720)}},
+        start({{"USF1040", {header(), entry("FNAME", 1, -720, 720), entry("L7", 2, -1200, 720)}},
                {"USDW2", {header(), entry("EIN", 1, -720, 720)}},
                {"USDW2C", {header(), entry("EIN", 1, -720, 720)}}});
         w2 = form("USDW2");
@@ -406,6 +455,25 @@ TEST_F(FormCopiesTest, ClosingAnEmptyCopyDeletesItWithItsDetails) {
     CFormPageWnd& f = open("USF1040");
     pf::sendMessage(&f, pf::UM_CLOSE_PAGE);
     EXPECT_NE(nullptr, fm->FindFormCopy(form("USF1040"), 1));
+}
+
+// Edit > Override field takes the editor's path: the e-file question first.
+TEST_F(FormCopiesTest, OverrideFromTheMenuAsksTheEfileQuestion) {
+    qv::CFormsView& v = view(fm->GetFormCopy(form("USF1040"), 1));
+    page = v.page();
+    clickAt(2);
+    CField* total = field(page->copy(), "L7");
+    ASSERT_EQ(total, page->currentField());
+    using namespace qv::formcmd;
+    ASSERT_TRUE(v.IsCommandEnabled(IdOverrideField));
+    qvtest::expectBox(CFieldActions::kEfileQuestion, pf::IDNO);
+    EXPECT_TRUE(v.RunCommand(IdOverrideField));
+    EXPECT_FALSE(total->TestFlag(FF_OVERRIDDEN));
+    qvtest::expectBox(CFieldActions::kEfileQuestion, pf::IDYES);
+    EXPECT_TRUE(v.RunCommand(IdOverrideField));
+    EXPECT_TRUE(total->TestFlag(FF_OVERRIDDEN));
+    EXPECT_EQ(2, page->currentControl());
+    page = nullptr;
 }
 
 TEST_F(FormCopiesTest, CommandEnablingFollowsTheCurrentField) {

@@ -97,4 +97,32 @@ TEST_F(FormViewTest, RefundIndicatorFollowsRefundOwe) {
     EXPECT_TRUE(federal);
 }
 
+// A disabled toolbar button shows a grey, faint picture, plainly unlike the enabled one.
+TEST(FormToolbar, DisabledButtonsLookDisabled) {
+    qv::CFormToolbar bar;
+    bar.resize(1000, 36);
+    bar.updateButtons([](int id) { return id != 32824; });
+    bar.show();
+    QToolButton* previous = bar.button(32824);
+    ASSERT_NE(nullptr, previous);
+    EXPECT_FALSE(previous->isEnabled());
+    const QSize size = previous->iconSize();
+    const QImage normal = previous->icon().pixmap(size, QIcon::Normal).toImage();
+    const QImage disabled = previous->icon().pixmap(size, QIcon::Disabled).toImage();
+    ASSERT_EQ(normal.size(), disabled.size());
+    long long normalAlpha = 0, disabledAlpha = 0;
+    int coloured = 0;
+    for (int y = 0; y < normal.height(); ++y) {
+        for (int x = 0; x < normal.width(); ++x) {
+            const QRgb d = disabled.pixel(x, y);
+            normalAlpha += qAlpha(normal.pixel(x, y));
+            disabledAlpha += qAlpha(d);
+            coloured += qAlpha(d) > 0 && (qRed(d) != qGreen(d) || qGreen(d) != qBlue(d));
+        }
+    }
+    EXPECT_GT(normalAlpha, 0);
+    EXPECT_LE(disabledAlpha * 2, normalAlpha);
+    EXPECT_EQ(0, coloured);
+}
+
 } // namespace

@@ -3,8 +3,11 @@
 #include "pagereturn.h"
 #include "testenv.h"
 
+#include "app/taxapp.h"
+#include "forms/fieldedit.h"
 #include "forms/messageballoon.h"
 #include "html/boundformcontrol.h"
+#include "html/dibbutton.h"
 #include "html/htmlwindow.h"
 #include "html/taxbuttonformcontrol.h"
 #include "html/taxcheckboxformcontrol.h"
@@ -15,6 +18,8 @@
 #include "html/taxradiobuttonformcontrol.h"
 #include "interview/question.h"
 #include "platform/messagebox.h"
+#include "platform/recordingdc.h"
+#include "platform/screenfont.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,6 +28,9 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -203,6 +211,73 @@ TEST_F(BoundControls, ReferencesWithoutACopyBindToThePagesCopy) {
     EXPECT_EQ(host->gotoFields.back(), field(w2[2], "WAGES")->GetFieldNumber());
 }
 
+// The page answers the field-reference question, takes a text into its edit, hands the
+// details command to the program, and heads printed pages with the return's names.
+TEST_F(BoundControls, PageMessagesAndTheNamesHeader) {
+    CFormCopy* w2 = addCopy("USDW2");
+    ASSERT_NE(nullptr, w2);
+    load("<input field=USDW2.WAGES><input field=USDW2.FEDWH>", w2);
+    auto* wages = host->control<CTaxEditFormControl>(0);
+    auto* withheld = host->control<CTaxEditFormControl>(1);
+    ASSERT_TRUE(wages && withheld);
+    auto ref = [&] {
+        return CFieldEdit::UnpackFieldRef(pf::sendMessage(host->page, pf::UM_GET_FIELD_REF));
+    };
+    const auto w2Form = std::uint16_t(w2->GetFormIndex());
+    const auto w2Copy = std::uint16_t(w2->GetCopyNumber());
+    withheld->window()->setFocus();
+    EXPECT_EQ(ref(), (qv::FieldRef{1, w2Form, w2Copy,
+                                   std::uint16_t(field(w2, "FEDWH")->GetFieldNumber())}));
+
+    // The text goes into the edit last focused, selected and marked for storing.
+    wages->window()->setFocus();
+    host->page->setFocus();
+    const char* text = "250";
+    EXPECT_EQ(1, pf::sendMessage(host->page, pf::UM_SET_EDIT_TEXT, pf::WPARAM(text)));
+    EXPECT_EQ(QApplication::focusWidget(), wages->window());
+    EXPECT_EQ(wages->text(), "250");
+    EXPECT_TRUE(wages->edit()->isModified());
+    EXPECT_EQ(wages->edit()->selectedText(), QStringLiteral("250"));
+    EXPECT_EQ(host->commit(), 1);
+    EXPECT_EQ(field(w2, "WAGES")->GetMoney(), 25000);
+
+    // Add Line Item Details from the edit: the program's details of that field.
+    std::vector<qv::FieldRef> details;
+    {
+        qv::CTaxApp app;
+        app.seams().showLineItemDetails = [&](CField& f, const qv::FieldRef& r) {
+            EXPECT_EQ(&f, field(w2, "WAGES"));
+            details.push_back(r);
+        };
+        wages->edit()->OnCommand(CFieldEdit::IdAddLineItemDetails);
+    }
+    EXPECT_EQ(details,
+              (std::vector<qv::FieldRef>{
+                  {1, w2Form, w2Copy, std::uint16_t(field(w2, "WAGES")->GetFieldNumber())}}));
+
+    // A page without a copy answers no reference.
+    load("<input field=USF1040.L21>");
+    EXPECT_EQ(0, pf::sendMessage(host->page, pf::UM_GET_FIELD_REF));
+
+    enter(field("USF1040", 1, "FNAME"), "Ann");
+    enter(field("USF1040", 1, "LNAME"), "Lee");
+    enter(field("USF1040", 1, "SSN"), "123-45-6789");
+    pf::Profile::app().writeInt("Print", "DateTime", 0);
+    host->page->setHeaderKind(HtmlWindow::kTitleAndNames);
+    ASSERT_TRUE(host->page->LoadText("<title>Summary</title>body"));
+    pf::RecordingDc dc;
+    pf::Dc::DeviceInfo letter;
+    letter.width = 96 * 8;
+    letter.height = 96 * 105 / 10;
+    dc.setDeviceInfo(letter);
+    ASSERT_EQ(host->page->PrintPage(dc, 1, 1, nullptr), 1);
+    std::vector<std::string> texts;
+    for (const auto& t : dc.texts())
+        texts.push_back(t.text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Summary - Ann Lee (SSN: 123-45-6789)"),
+              texts.end());
+}
+
 TEST_F(BoundControls, CheckFieldsAndChoiceListsStoreOnEveryChange) {
     load("<input field=USF1040.TP65 text=\"65 or older\"> <input field=USF1040.FS>"
          "<input type=check name=plain>");
@@ -258,6 +333,68 @@ TEST_F(BoundControls, PushButtonsSendTheirCommandsAndScripts) {
               (CopyContext{1, std::uint16_t(form("USDW2")), std::uint16_t(w2->GetCopyNumber())}));
 }
 
+// Radio and check captions draw in the control font the layout measured; a push button's
+// caption takes the font and colour of the text before it unless COLOR says otherwise.
+TEST_F(BoundControls, CaptionFonts) {
+    load("<input field=USF1040.TP65 text=\"Married filing separately\">"
+         "<input type=check field=USF1040.TPBLIND text=Blind>"
+         "<font face=Arial size=4 color=green><b>Go on <input type=button name=a text=Next>"
+         "<input type=button name=b text=Back color=red></b></font>"
+         "<i>then <input type=button name=c text=Done></i>");
+    const QFont control = pf::screenFont(CFormControl::controlFont());
+    for (int i : {0, 1}) {
+        auto* b =
+            dynamic_cast<CDIBButton*>(host->page->document().controls()[std::size_t(i)]->window());
+        ASSERT_TRUE(b) << i;
+        EXPECT_EQ(b->captionFont().family(), control.family()) << i;
+        EXPECT_EQ(b->captionFont().pixelSize(), control.pixelSize()) << i;
+        EXPECT_GE(b->width(), QFontMetrics(control).horizontalAdvance(b->text())) << i;
+    }
+    auto caption = [&](int i) {
+        return static_cast<CDIBButton*>(
+            host->page->document().controls()[std::size_t(i)]->window());
+    };
+    pf::LogFont arial;
+    arial.height = -(14 * 96 / 72);
+    arial.weight = pf::FW_BOLD;
+    arial.faceName = "Arial";
+    EXPECT_EQ(caption(2)->captionFont(), pf::screenFont(arial));
+    EXPECT_EQ(caption(2)->captionColour(), QColor(0, 128, 0));
+    EXPECT_EQ(caption(3)->captionColour(), QColor(255, 0, 0));
+    EXPECT_TRUE(caption(4)->captionFont().italic());
+    EXPECT_FALSE(caption(4)->captionFont().bold());
+    EXPECT_EQ(caption(4)->captionColour(), QColor(0, 0, 0));
+}
+
+// Every control kind beside a left float, in a nested list, for people to look at.
+TEST_F(BoundControls, EveryControlKindBesideAFloatIsSavedAsAnArtifact) {
+    addCopy("USDW2");
+    load("<table align=left width=110 border=1><tr><td height=440>Left float</table>"
+         "<ul><li>Text <input name=t value=typed size=10>"
+         "<ul><li>Password <input type=password value=secret size=8>"
+         "<li>Check <input type=checkbox checked> Radio <input type=radio name=r checked>"
+         "<input type=radio name=r></ul>"
+         "<li>Drop-down <select><option>One<option>Two</select> list "
+         "<select size=3><option>Alpha<option>Beta<option>Gamma</select>"
+         "<li><textarea rows=2 cols=14>two\nlines</textarea> <input type=submit value=Go> "
+         "<input type=reset> <input type=image src=none.bmp width=24 height=24 alt=img>"
+         "<li>Amount <input field=USF1040.L21> status <input field=USF1040.FS>"
+         "<ul><li><input field=USF1040.TP65 text=\"Married filing separately\"> "
+         "<input type=check field=USF1040.TPBLIND text=Blind></ul>"
+         "<li><font face=Arial color=navy><b>Then <input type=button name=n text=Next "
+         "src=IDB_SLTBTN></b></font> <input type=copylist form=USDW2></ul>");
+    QApplication::processEvents();
+    const QImage shot = host->grab().toImage();
+    const std::string path = qvtest::artifactDir() + "page_controls_float.png";
+    ASSERT_TRUE(shot.save(QString::fromStdString(path), "PNG"));
+    // Every control that has a window stands right of the float.
+    for (CFormControl* c : host->page->document().controls()) {
+        if (c->window() && c->window()->isVisible()) {
+            EXPECT_GE(c->window()->x(), 110 + 8 + 35) << c->type();
+        }
+    }
+}
+
 TEST_F(BoundControls, CopyListCreatesReviewsAndDeletesCopies) {
     CFormCopy* a = addCopy("USDW2");
     CFormCopy* b = addCopy("USDW2");
@@ -304,8 +441,17 @@ TEST_F(BoundControls, CopyListCreatesReviewsAndDeletesCopies) {
     ASSERT_TRUE(list->selectCopy(bNumber));
     qvtest::expectBox("Do you wish to delete Form W-2 USDW2 - Untitled Copy?", pf::IDYES);
     const int modifiedBefore = host->modified;
+    // The copy's line-item details go with it; another copy's stay.
+    char own[64], other[64];
+    std::snprintf(own, sizeof own, "DL_FEDERAL_USDW2_%03d_WAGES", bNumber);
+    std::snprintf(other, sizeof other, "DL_FEDERAL_USDW2_%03d_WAGES", a->GetCopyNumber());
+    ASSERT_EQ(1, returnFile.Put(own, "x", 1));
+    ASSERT_EQ(1, returnFile.Put(other, "x", 1));
+    host->page->setReturnFile(&returnFile);
     QTest::mouseClick(host->control<CTaxButtonFormControl>(3)->window(), Qt::LeftButton);
     EXPECT_EQ(fed->GetCopyCount(form("USDW2")), 1);
+    EXPECT_EQ(0, returnFile.Exists(own));
+    EXPECT_EQ(1, returnFile.Exists(other));
     EXPECT_GT(host->modified, modifiedBefore);
     ASSERT_EQ(list->entries().size(), 2u);
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);

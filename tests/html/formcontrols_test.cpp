@@ -15,6 +15,7 @@
 #include "html/section.h"
 #include "html/textareaformcontrol.h"
 #include "platform/recordingdc.h"
+#include "platform/screenfont.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,6 +66,29 @@ const char* kForm = "<p>Name <input name=n value=\"Ann\" size=10> pass <input ty
                     "<input name=plain>";
 
 } // namespace
+
+// Every control window draws in the control font its size was measured in, so a list of
+// SIZE rows shows them all without a scroll bar.
+TEST(PageControls, WindowsUseTheControlFontTheirSizeWasMeasuredIn) {
+    Host host;
+    host.showActive();
+    ASSERT_TRUE(host.page->LoadText(kForm));
+    const QFont font = pf::screenFont(CFormControl::controlFont());
+    int windows = 0;
+    for (CFormControl* c : host.page->document().controls()) {
+        if (!c->window())
+            continue;
+        ++windows;
+        EXPECT_EQ(c->window()->font().family(), font.family()) << c->type();
+        EXPECT_EQ(c->window()->font().pixelSize(), font.pixelSize()) << c->type();
+    }
+    EXPECT_EQ(windows, 11);
+    auto* list = static_cast<QListWidget*>(host.control<CListBoxFormControl>(3)->window());
+    ASSERT_EQ(list->count(), 3);
+    QApplication::processEvents();
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_LE(list->visualItemRect(list->item(2)).bottom(), list->viewport()->height());
+}
 
 TEST(PageControls, FactoryMakesTheKindOfEachTagAndPlacesItsWindowAtItsMarker) {
     Host host;
@@ -177,12 +201,12 @@ TEST(PageControls, ResetRestoresTheInitialValuesOfItsFormOnly) {
     EXPECT_EQ(keep->text(), "keep!");
 }
 
-TEST(PageControls, TabMovesThroughControlsInPageOrderThenLinksAndPageKeysScroll) {
+TEST(PageControls, TabMovesThroughControlsAndLinksInPageOrderAndPageKeysScroll) {
     Host host;
     host.showActive();
     std::string page = "<p><input name=a> <a href=x.htm>link</a> <input type=checkbox>"
                        "<select><option>1</select><input type=hidden><input disabled>"
-                       "<input name=last setfocus>";
+                       "<input name=last setfocus><a href=y.htm>end</a>";
     for (int i = 0; i < 40; ++i)
         page += "<p>filler line " + std::to_string(i);
     ASSERT_TRUE(host.page->LoadText(page));
@@ -191,19 +215,21 @@ TEST(PageControls, TabMovesThroughControlsInPageOrderThenLinksAndPageKeysScroll)
     EXPECT_FALSE(all[4]->window()->isEnabled());
     // SETFOCUS gave the page its first focus.
     EXPECT_EQ(QApplication::focusWidget(), all[5]->window());
+    const auto& links = host.page->linkWindows();
+    ASSERT_EQ(links.size(), 2u);
 
     all[0]->window()->setFocus();
     std::vector<QWidget*> order{QApplication::focusWidget()};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order.push_back(QApplication::focusWidget());
     }
-    EXPECT_EQ(order, (std::vector<QWidget*>{all[0]->window(), all[1]->window(), all[2]->window(),
-                                            all[5]->window()}));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(host.page->linkWindows().at(0)));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), all[5]->window());
+    const std::vector<QWidget*> pageOrder{all[0]->window(), links[0],         all[1]->window(),
+                                          all[2]->window(), all[5]->window(), links[1]};
+    EXPECT_EQ(order, pageOrder);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), links[0]);
 
     // Page Down in a text box scrolls the page rather than moving the caret.
     all[0]->window()->setFocus();

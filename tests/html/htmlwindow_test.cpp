@@ -2,11 +2,13 @@
 #include "htmltestutil.h"
 #include "testenv.h"
 
+#include "app/helparchivereader.h"
 #include "html/htmlurlwnd.h"
 #include "html/htmlwindow.h"
 #include "html/section.h"
 #include "platform/messagebox.h"
 #include "platform/recordingdc.h"
+#include "storage/memdatafile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,6 +17,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -116,6 +120,31 @@ TEST(HtmlWindow, LoadsFilesAndHelpTopics) {
     EXPECT_FALSE(host.page->LoadTopic("/x/help.dat", "Other"));
 }
 
+// The program's reader opens a real archive of the program directory, whatever the letter
+// case of its file name, or one given by its full path.
+TEST(HtmlWindow, LoadsTopicsFromARealHelpArchive) {
+    const std::string path = qvtest::env().progDir + "Program Help.DAT";
+    {
+        CMemDataFile archive;
+        ASSERT_EQ(1, archive.Create(path));
+        const std::string title = "Program Help", topic = "<p>Welcome<a name=Two></a> two";
+        ASSERT_EQ(1, archive.Put("TITLE", title.data(), std::uint32_t(title.size())));
+        ASSERT_EQ(1, archive.Put("FILE_Start Here", topic.data(), std::uint32_t(topic.size())));
+        ASSERT_EQ(1, archive.Save());
+    }
+    qv::InstallHelpArchiveReader();
+    Host host;
+    EXPECT_TRUE(host.page->LoadTopic("PROGRAM HELP.dat", "Start%20Here.htm#two"));
+    EXPECT_EQ(host.page->title(), "Program Help");
+    EXPECT_EQ(qvtest::sections(host.page->document().body()).back()->text(), "Welcome two");
+    EXPECT_EQ(host.page->document().anchors.count("TWO"), 1u);
+    EXPECT_TRUE(host.page->LoadTopic(path, "Start Here"));
+    EXPECT_FALSE(host.page->LoadTopic(path, "Missing"));
+    EXPECT_TRUE(host.page->document().body().empty());
+    EXPECT_FALSE(host.page->LoadTopic("No Such Help.DAT", "Start Here"));
+    HtmlWindow::setArchiveReader(nullptr);
+}
+
 TEST(HtmlWindow, TabMovesOverLinksAndEnterReportsThem) {
     Host host;
     ASSERT_TRUE(host.page->LoadText("a <a href=one.htm>one</a> b <a href=two.htm>two</a>"));
@@ -167,6 +196,26 @@ TEST(HtmlWindow, MouseClickOnALinkReportsIt) {
     QTest::mousePress(host.page->viewport(), Qt::LeftButton, {}, QPoint(r.left + 11, r.top + 7));
     QTest::mouseRelease(host.page->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(host.messages.size(), 1u);
+}
+
+// An ISMAP image sends the click's place inside it, also from a table cell; a plain image
+// link sends its URL alone.
+TEST(HtmlWindow, IsmapImagesReportWhereTheyWereClicked) {
+    Host host;
+    ASSERT_TRUE(host.page->LoadText(
+        "<a href=top.cgi><img src=none.bmp width=40 height=30 ismap></a>"
+        "<table><tr><td>cell <a href=cell.cgi><img src=none.bmp width=40 height=30 ismap></a>"
+        "</table><a href=plain.htm><img src=none.bmp width=40 height=30></a>"));
+    host.showActive();
+    for (const CSection* section : qvtest::sections(host.page->document().body())) {
+        for (const auto& o : section->objects())
+            QTest::mouseClick(host.page->viewport(), Qt::LeftButton, {},
+                              QPoint(o.x + 8 + 5, o.y + 4 + 7));
+    }
+    std::vector<std::string> urls;
+    for (const Host::Message& m : host.messages)
+        urls.push_back(m.text);
+    EXPECT_EQ(urls, (std::vector<std::string>{"top.cgi?5,7", "cell.cgi?5,7", "plain.htm"}));
 }
 
 TEST(HtmlWindow, ScrollingStopsAtTheEnds) {
@@ -241,6 +290,28 @@ TEST(HtmlWindow, PrintsPagesWithHeaderAndNumbers) {
     for (std::size_t pos = 0; (pos = bytes.find("/Type /Page", pos)) != std::string::npos; ++pos)
         pdfPages += bytes.compare(pos, 12, "/Type /Pages") != 0;
     EXPECT_EQ(pdfPages, pages);
+}
+
+// On paper the words of styled runs keep the spaces between them.
+TEST(HtmlWindow, PrintedRunsKeepTheirSpaces) {
+    Host host;
+    const std::string words = "<b><i>bold-italic </i></b><i>italic-only </i>plain <u>under "
+                              "lined</u> <font size=5>large words here</font> end";
+    ASSERT_TRUE(host.page->LoadText(words));
+    host.page->setHeaderKind(HtmlWindow::kNoHeader);
+    const std::string pdf = qvtest::artifactDir() + "html_print_runs.pdf";
+    {
+        QPdfWriter writer(QString::fromStdString(pdf));
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setResolution(600);
+        ASSERT_EQ(host.page->PrintPage(&writer, 1, 10000, true), 1);
+    }
+    const std::string txt = qvtest::env().root + "runs.txt";
+    ASSERT_EQ(0, std::system(("pdftotext -raw '" + pdf + "' '" + txt + "'").c_str()));
+    std::string text = qvtest::readFile(txt);
+    text = text.substr(text.find("bold"));
+    text = text.substr(0, text.find_first_of("\n\f"));
+    EXPECT_EQ(text, "bold-italic italic-only plain under lined large words here end");
 }
 
 TEST(HtmlWindow, FocusedLinkIsScrolledIntoView) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace {
 
 struct Laid {
@@ -168,6 +170,31 @@ TEST(PageLayout, ListIndentsAndMarkers) {
         }
     }
     EXPECT_EQ(bullets, 1); // the plain list draws none
+}
+
+// Beside a left float (a table, which takes no height of its own) each list level still
+// adds its indentation; below the float the levels return to the margin.
+TEST(PageLayout, ListLevelsStackBesideALeftFloat) {
+    auto l = layout("<table align=left width=100><tr><td height=200>float</table>"
+                    "<ul><li>one<ul><li>two<ul><li>three</ul></ul></ul>"
+                    "<br clear=left>x<ul><li>below<ul><li>deeper</ul></ul>",
+                    500);
+    const CHTMLTable* table = first<CHTMLTable>(l->doc->body());
+    ASSERT_NE(table, nullptr);
+    const int edge = table->left() + table->tableWidth();
+    std::vector<int> lefts;
+    for (const CSection* section : qvtest::sections(l->doc->body())) {
+        const std::string& text = section->text();
+        if (!section->lines().empty() && text != "float" && !text.empty() &&
+            std::isalpha((unsigned char)text[0]))
+            lefts.push_back(section->lines()[0].left);
+    }
+    ASSERT_EQ(lefts.size(), 6u);
+    EXPECT_GT(lefts[0], edge);
+    EXPECT_LE(lefts[0], edge + 35 + 10);
+    EXPECT_EQ(lefts[1] - lefts[0], 35);
+    EXPECT_EQ(lefts[2] - lefts[1], 35);
+    EXPECT_EQ((std::vector<int>(lefts.begin() + 3, lefts.end())), (std::vector<int>{0, 35, 70}));
 }
 
 TEST(PageLayout, RulesWithAndWithoutWidth) {

@@ -226,6 +226,12 @@ TEST(HtmlParser, Preformatted) {
         {"<pre>x<!-- gone -->y</pre>", "PRE:xy\n"},
         {"<pre>never closed &amp;", "PRE:never closed &amp;\n"},
     });
+    // The end tag found across the 200-character flush of a long line, at every offset.
+    for (int n = 194; n <= 202; ++n) {
+        const std::string line(std::size_t(n), 'x');
+        auto doc = parse("<pre>" + line + "</pre>after <b>b</b>");
+        EXPECT_EQ(dump(doc->body()), "PRE:" + line + "\nS:after b\n") << n;
+    }
 }
 
 TEST(HtmlParser, Lists) {
@@ -305,6 +311,22 @@ TEST(HtmlParser, LinksAndAnchors) {
     const auto& fmt = s[0]->formats()[1].format;
     EXPECT_EQ(fmt.style & qv::kUnderline, qv::kUnderline);
     EXPECT_EQ(fmt.colour, qv::paletteRgb(0, 0, 255));
+}
+
+TEST(HtmlParser, LinkLeftOpenInATableCellEndsWithTheCell) {
+    auto doc = parse("<font color=red><table><tr><td><a href=in.htm>in</td></tr></table>"
+                     "</a>after</font>plain");
+    ASSERT_EQ(doc->links.size(), 1u);
+    const auto s = qvtest::sections(doc->body());
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[1]->text(), "afterplain");
+    const auto& runs = s[1]->formats();
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_EQ(runs[0].format.colour, qv::paletteRgb(255, 0, 0)); // the FONT still holds
+    EXPECT_EQ(runs[0].format.style & qv::kUnderline, 0);
+    EXPECT_EQ(runs.back().start, 5);
+    EXPECT_EQ(runs.back().format.colour, qv::paletteRgb(0, 0, 0));
+    EXPECT_TRUE(s[1]->links().empty() || s[1]->links().back().link.url.empty());
 }
 
 TEST(HtmlParser, FormControls) {

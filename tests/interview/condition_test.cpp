@@ -80,6 +80,8 @@ TEST_F(ConditionTest, EvaluatesLinesAgainstTheReturn) {
         {"IF HAVECHILDREN(USDW2,1,USDW2C) && NOT HAVECHILDREN(USDW2,2,USDW2C) GOTO A", true, "A",
          0},
         {"IF HAVENEXTCOPY(USDW2) GOTO A", true, "A", 0},
+        // CURRENTCOPY of HAVECHILDREN is the engine's copy (the first W-2), not the question's.
+        {"IF HAVECHILDREN(USDW2,CURRENTCOPY,USDW2C) GOTO A", true, "A", 0},
         {"IF HAVEGENERICSTATEMODULE_GTE(AA) GOTO IV_??Step1", true, "IV_ILSTEP1", 0},
         {"IF HAVEGENERICSTATEMODULE_GTE(IM) GOTO IV_??Step1", false, "IV_??STEP1", 0},
         {"IF NOTHAVETPSSN() && HAVEVALIDEMAIL() GOTO A", true, "A", 0},
@@ -185,6 +187,9 @@ TEST_F(PredicateTest, StatePredicatesFillTheTargetWithTheFirstMatchingCode) {
         {"IF NOTHAVETPSSN() GOTO A", false, "A"},
         {"IF HAVEVALIDCARD() && HAVEINVALIDEMAIL() GOTO A", true, "A"},
         {"IF HAVEEFSTATE(NY) && NOT HAVEEFSTATE(TX) GOTO A", true, "A"},
+        // The longer name is told apart first: this asks the part-year flag, which is clear.
+        {"IF COULDHAVEEFSTATE(NY) GOTO A", false, "A"},
+        {"IF HAVEUSWRECSTATE() GOTO AD_??_??", true, "AD_NY_??"}, // only the first is filled
         {"IF HAVEUSERMODIFIEDFORM(USWREC) GOTO A", true, "A"},
     };
     for (const StateCase& c : later) {
@@ -224,7 +229,10 @@ TEST(ConditionCheck, ReportsEveryErrorCodeWithItsText) {
         {"IF (TRUE GOTO A", false, false, -6},
         {"IF USF1040 GOTO A", false, false, -8},
         {"IF USF1040.TPBLIND GOTO A", false, false, -9},
-        {"IF USF1040.TPBLIND(1 GOTO A", false, false, -11},
+        // The last error is the code: an index left open unbalances the brackets (-6)
+        // unless a stray one makes up for it.
+        {"IF USF1040.TPBLIND(1 GOTO A", false, false, -6},
+        {"IF ) USF1040.TPBLIND(1 GOTO A", false, false, -11},
         {"IF TRUE # FALSE GOTO A", false, false, -12},
         {"IF TRUE &&& FALSE GOTO A", false, false, -14},
         {"IF TRUE && GOTO A", false, false, -16},
@@ -240,6 +248,29 @@ TEST(ConditionCheck, ReportsEveryErrorCodeWithItsText) {
     EXPECT_EQ("\r\n\tInvalid Condition - invalid logical operator (and/or) in condition  near "
               "position 11 (IF TRUE &&& FALSE GOTO A)",
               op.ErrorText());
+    // A bad field term does not end the check: the unequal brackets after it are reported.
+    const struct {
+        const char* line;
+        const char* text;
+    } accumulated[] = {
+        {"IF (USF1040 && (TRUE GOTO A",
+         "\r\n\tInvalid Condition - missing or invalid form  near position 22 "
+         "(IF (USF1040 && (TRUE GOTO A)"
+         "\r\n\tInvalid Condition - missing or invalid number of parens "
+         "(IF (USF1040 && (TRUE GOTO A)"},
+        {"IF USF1040) # TRUE GOTO A",
+         "\r\n\tInvalid Condition - missing or invalid form  near position 11 "
+         "(IF USF1040) # TRUE GOTO A)"
+         "\r\n\tInvalid Condition - invalid character in condition  near position 13 "
+         "(IF USF1040) # TRUE GOTO A)"
+         "\r\n\tInvalid Condition - missing or invalid number of parens "
+         "(IF USF1040) # TRUE GOTO A)"},
+    };
+    for (const auto& c : accumulated) {
+        Condition condition(c.line, nullptr, none, nullptr, false);
+        EXPECT_FALSE(condition.Check()) << c.line;
+        EXPECT_EQ(c.text, condition.ErrorText()) << c.line;
+    }
     Condition two("if true &&", nullptr, none, nullptr, false);
     EXPECT_FALSE(two.Check());
     EXPECT_EQ("\r\n\tInvalid Condition - missing goto in condition (IF TRUE &&)"

@@ -6,29 +6,53 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <string>
+
 namespace {
 
+// Every child kind against every parent kind: exactly the 37 pairs of the table are allowed.
 TEST(FormCreationRules, ChildParentPairs) {
-    const struct {
-        const char* child;
-        const char* parent;
-        bool allowed;
-    } cases[] = {
-        {"USF4562", "USSCHC", true},
-        {"usf4562", "usSchF", true},
-        {"USF4562", "USDW2", false},
-        {"USDW2C", "USDW2", true},
-        {"USWDEPR", "USF4562", true},
-        {"USWLISTED", "USWDEPR", true},
-        {"USSCHCSTEMP", "USDW2", true},
-        {"USSCHC", "USF4562", false}, // USSCHC is no child
-        {"USF4562", "USF4562", false},
-        {"USDW2C", "USF1040", false},
-        {"USWCOVERDELL", "USDRRB1099R", false},
+    const std::map<std::string, std::set<std::string>> allowed = {
+        {"USF4562",
+         {"USDPARTK1", "USSCHCSTEMP", "USDSCORPK1", "USSCHA", "USSCHEP1", "USSCHC", "USF2106",
+          "USF4835", "USSCHF"}},
+        {"USF6198",
+         {"USDPARTK1", "USSCHCSTEMP", "USDSCORPK1", "USSCHEP1", "USSCHC", "USF4835", "USSCHF"}},
+        {"USWCOVERDELL", {"USD1099R"}},
+        {"USWSGR", {"USD1099R", "USDRRB1099R"}},
+        {"USF8829", {"USSCHCSTEMP", "USSCHC"}},
+        {"USWSEHEALTH", {"USDPARTK1", "USDSCORPK1", "USSCHC", "USSCHF"}},
+        {"USDW2C", {"USDW2"}},
+        {"USWVACHM", {"USSCHEP1"}},
+        {"USD1099MISC", {"USSCHC"}},
+        {"USW8814CGD", {"USF8814"}},
+        {"USW4562AM", {"USF4562"}},
+        {"USSCHCSTEMP", {"USDW2"}},
+        {"USWLISTED", {"USWDEPR"}},
+        {"USDBUSASSDEPR", {"USWDEPR"}},
+        {"USWACRS", {"USF4562"}},
+        {"USWAMORT", {"USF4562"}},
+        {"USWDEPR", {"USF4562"}},
+        {"USW4562P2", {"USF4562"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.allowed, FormCreation::IsAllowedPair(c.child, c.parent))
-            << c.child << " under " << c.parent;
+    const char* parents[] = {"USDPARTK1",   "USD1099R", "USSCHCSTEMP", "USDSCORPK1", "USDW2",
+                             "USWDEPR",     "USF4562",  "USSCHA",      "USSCHEP1",   "USSCHC",
+                             "USDRRB1099R", "USF2106",  "USF4835",     "USF8814",    "USSCHF",
+                             "USF1040",     "USDDEP"};
+    int pairs = 0;
+    for (const auto& [child, own] : allowed) {
+        for (const char* parent : parents) {
+            const bool want = own.count(parent) != 0;
+            pairs += want;
+            EXPECT_EQ(want, FormCreation::IsAllowedPair(child, parent))
+                << child << " under " << parent;
+        }
+        EXPECT_FALSE(FormCreation::IsAllowedPair("USSCHC", child)) << "USSCHC is no child";
+    }
+    EXPECT_EQ(37, pairs);
+    EXPECT_TRUE(FormCreation::IsAllowedPair("usf4562", "usSchF")); // compared upper-case
 }
 
 class FormCreationTest : public ReferenceReturnTest {
@@ -68,6 +92,25 @@ TEST_F(FormCreationTest, RootAndChildCopiesFollowTheKinds) {
     EXPECT_EQ(w2, child->GetParentCopy());
     EXPECT_NE(0, w2->TestFlag(CF_USERMODIFIED));
     EXPECT_NE(0, w2->TestFlag(CF_HASENTRIES));
+}
+
+// CURRENTCOPY under a parent without a child of the kind makes one, then keeps using it;
+// FIRSTCOPY is the form's first copy whichever parent the view is on.
+TEST_F(FormCreationTest, ChildCurrentCopyAndFirstCopy) {
+    const int continuation = form("USDW2C");
+    const CopyContext made = setUp("USDW2C,CURRENTCOPY", onW2());
+    EXPECT_EQ(continuation, made.form);
+    ASSERT_EQ(1, fed->GetChildCopyCount(w2, continuation));
+    EXPECT_EQ(fed->GetChildCopy(w2, continuation, 1)->GetCopyNumber(), made.copy);
+    EXPECT_EQ(made.copy, setUp("USDW2C,CURRENTCOPY", onW2()).copy);
+    EXPECT_EQ(1, fed->GetChildCopyCount(w2, continuation));
+
+    CFormCopy* second = FormCreation::CreateRootForm(fed, w2Form);
+    ASSERT_NE(nullptr, second);
+    const CopyContext onSecond{1, std::uint16_t(w2Form), std::uint16_t(second->GetCopyNumber())};
+    const CopyContext secondChild = setUp("USDW2C,NEWCOPY", onSecond);
+    EXPECT_NE(made.copy, secondChild.copy);
+    EXPECT_EQ(made.copy, setUp("USDW2C,FIRSTCOPY", onSecond).copy);
 }
 
 TEST_F(FormCreationTest, ChildCopiesUpToTheLimitThenTheFirstWithAMessage) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -220,6 +221,69 @@ TEST(TextScriptReader, QuestionsEndAtTheirCloseTagOrTheEndOfTheFile) {
     EXPECT_FALSE(script.FindAndRead("A", a)); // searching goes on forward only
     script.Rewind();
     EXPECT_TRUE(script.FindAndRead("A", a));
+}
+
+// The line after a name that does not match is never tested as a name tag, so a name tag
+// standing there does not start a question.
+TEST(TextScriptReader, TheLineAfterANameThatDoesNotMatchIsPassedOver) {
+    TextScript script;
+    script.SetContent("<Script>\r\n<Question>\r\n<Name>\r\nA\r\n<Name>\r\nB\r\n<Form>\r\n"
+                      "USDW2,1\r\n</Question>\r\n<Question>\r\n<Name>\r\nC\r\n</Question>");
+    Question q;
+    EXPECT_FALSE(script.FindAndRead("B", q));
+    script.Rewind();
+    ASSERT_TRUE(script.FindAndRead("C", q));
+    EXPECT_EQ("C", q.name);
+}
+
+// A record laid out by hand at the offsets of the format: every field lands where it belongs.
+TEST(CompiledScriptReader, ReadsTheRecordLayoutByteForByte) {
+    std::string rec(304, '\0');
+    auto put = [&](std::size_t offset, const char* text) {
+        rec.replace(offset, std::strlen(text), text);
+    };
+    put(2, "Name1");
+    put(34, "Audit2");
+    put(66, "Advisor3");
+    put(98, "Help4");
+    put(194, "tgxHelp5");
+    const char* texts[] = {"L", "HP", "WIN", "INPU", "USDW2", "RHCTL6", "Page\\ntext"};
+    for (int i = 0; i < 7; ++i)
+        rec[std::size_t(290 + 2 * i)] = char(std::strlen(texts[i]));
+    rec += std::string("Page\\ntext") + "L" + "HP" + "WIN" + "INPU" + "USDW2" + "RHCTL6";
+    rec += std::string("S1\0S2\0\0", 7) + std::string("N1\0// gone\0\0", 12) +
+           std::string("TRUE\0\0", 6);
+    rec[0] = char(rec.size() & 0xFF);
+    rec[1] = char(rec.size() >> 8);
+    const std::string entry = rec + rec;
+
+    Question q;
+    std::size_t next = 0;
+    ASSERT_TRUE(CompiledScript::ReadRecord(entry.data(), entry.size(), 0, q, next));
+    EXPECT_EQ(rec.size(), next);
+    EXPECT_EQ("Name1", q.name);
+    EXPECT_EQ("Audit2", q.nextAudit);
+    EXPECT_EQ("Advisor3", q.advisorScript);
+    EXPECT_EQ("Help4", q.helpId);
+    EXPECT_EQ("tgxHelp5", q.tgxHelpId);
+    EXPECT_EQ("L", q.lhImages);
+    EXPECT_EQ("HP", q.hpImages);
+    EXPECT_EQ("WIN", q.windows);
+    EXPECT_EQ("INPU", q.input);
+    EXPECT_EQ("USDW2", q.form);
+    EXPECT_EQ("RHCTL6", q.rhControls);
+    EXPECT_EQ("Page  text", q.text); // backslash-n shows as two blanks
+    EXPECT_EQ((std::vector<std::string>{"S1", "S2"}), q.setFields);
+    EXPECT_EQ(std::vector<std::string>{"N1"}, q.nextQuestions);
+    EXPECT_EQ(std::vector<std::string>{"TRUE"}, q.conditions);
+    EXPECT_EQ(2u, CompiledScript::ReadAll(entry.data(), entry.size()).size());
+
+    // The writer lays the same question out in the same bytes.
+    q.text = "Page\\ntext";
+    std::string written;
+    q.nextQuestions.push_back("// gone");
+    ASSERT_TRUE(CompiledScript::Write(written, q));
+    EXPECT_EQ(rec, written);
 }
 
 // Records cut short or claiming more than their entry holds read nothing beyond the entry.
