@@ -167,7 +167,9 @@ bool Http::readLine(std::string& line) {
             break;
         QNetworkReply& reply = *d->reply;
         const bool ended = reply.isFinished();
-        if (reply.canReadLine() || (ended && reply.bytesAvailable() > 0)) {
+        // After a failure the bytes left without a line end are a piece of a line, not one.
+        const bool whole = !ended || reply.error() == QNetworkReply::NoError;
+        if (reply.canReadLine() || (ended && whole && reply.bytesAvailable() > 0)) {
             QByteArray bytes = ended && !reply.canReadLine() ? reply.readAll() : reply.readLine();
             d->received += bytes.size();
             while (bytes.endsWith('\n') || bytes.endsWith('\r'))

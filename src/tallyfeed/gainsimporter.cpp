@@ -102,7 +102,8 @@ void CGainsImporter::readLines(pf::Http& http) {
             progress->setValue(int(std::min(position, length)));
         reader.readLine(line);
     }
-    if (!reader.done() && reader.fault().empty() && http.failure() != pf::HttpFailure::None) {
+    // A broken connection explains a broken last line better than the line does.
+    if (!reader.done() && http.failure() != pf::HttpFailure::None) {
         fail(http.failureText());
         return;
     }

@@ -1,5 +1,6 @@
 #include "tallyfeed/ofxreader.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -157,7 +158,9 @@ void OfxReader::finish() {
         m_messageComplete = true;
         return;
     }
-    if (m_saleOpen)
+    if (m_lines == 0)
+        setFault("The answer is empty.");
+    else if (m_saleOpen)
         setFault("The answer ended inside a sale.");
     else if (!m_closed)
         setFault("The answer ended before its closing </OFX> tag.");
@@ -213,8 +216,12 @@ void OfxReader::scanTags(std::string_view line) {
         if (open == std::string_view::npos)
             return;
         const std::size_t close = line.find('>', open + 1);
-        if (close == std::string_view::npos) {
-            setFault("the tag \"" + std::string(line.substr(open, 40)) + "\" is not closed.");
+        const std::size_t next = line.find('<', open + 1);
+        if (close == std::string_view::npos || next < close) {
+            const std::size_t end = std::min(next, close);
+            setFault("the tag \"" +
+                     std::string(line.substr(open, std::min<std::size_t>(end - open, 40))) +
+                     "\" is not closed.");
             return;
         }
         const std::size_t valueEnd = line.find('<', close + 1);
@@ -310,7 +317,7 @@ void OfxReader::readAmount(const Tag& tag, std::int64_t& cents) {
 
 void OfxReader::setFault(const std::string& what) {
     if (m_fault.empty())
-        m_fault = "Line " + std::to_string(m_lines) + ": " + what;
+        m_fault = m_lines ? "Line " + std::to_string(m_lines) + ": " + what : what;
 }
 
 } // namespace tf
