@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tf {
 namespace {
 
@@ -81,8 +83,9 @@ void CSelectionDlg::fill() {
         auto* header = new QTableWidgetItem(kColumns[c].caption);
         header->setTextAlignment(Qt::AlignCenter);
         m_list->setHorizontalHeaderItem(c, header);
-        m_list->setColumnWidth(c,
-                               kColumns[c].width ? kColumns[c].width : kListWidth - kFixedWidths);
+        // A caption wider than its column in this font widens the column.
+        const int width = kColumns[c].width ? kColumns[c].width : kListWidth - kFixedWidths;
+        m_list->setColumnWidth(c, std::max(width, m_list->horizontalHeader()->sectionSizeHint(c)));
     }
     for (int r = 0; r < int(m_sales.size()); ++r) {
         const Sale& s = m_sales[std::size_t(r)];

@@ -19,8 +19,9 @@ TEST_F(GainsImport, AnswersInEveryShapeGiveTheSameSales) {
     for (const char* account : {"investor", "chunked", "oneline"}) {
         SCOPED_TRACE(account);
         ASSERT_TRUE(doc->OnNewDocument());
-        login(account);
+        login(account, kPassword, account + std::string("-login.png"));
         processing();
+        screenshot = account + std::string("-selection.png");
         selectAll();
         qvtest::expectBox(kSuccess, pf::IDOK, pf::MB_OK | pf::MB_ICONINFORMATION);
         EXPECT_EQ(1, import());

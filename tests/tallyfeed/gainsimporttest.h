@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -50,10 +51,13 @@ protected:
         button->click();
     }
     // The login dialog: fills both edits and presses Continue.
-    static void login(const std::string& id, const std::string& password = kPassword) {
-        pf::queueDialogCallback([id, password](QDialog& dialog) {
+    static void login(const std::string& id, const std::string& password = kPassword,
+                      const std::string& shot = {}) {
+        pf::queueDialogCallback([id, password, shot](QDialog& dialog) {
             pf::dlgItemAs<QLineEdit>(&dialog, 1000)->setText(QString::fromStdString(id));
             pf::dlgItemAs<QLineEdit>(&dialog, 1001)->setText(QString::fromStdString(password));
+            if (!shot.empty())
+                dialog.grab().save(QString::fromStdString(qvtest::artifactDir() + shot));
             click(dialog, 1);
         });
     }
@@ -76,6 +80,8 @@ protected:
                     row += (c ? "|" : "") + list->item(r, c)->text().toStdString();
                 rows.push_back(row);
             }
+            if (!screenshot.empty())
+                dialog.grab().save(QString::fromStdString(qvtest::artifactDir() + screenshot));
             pick(*list);
             click(dialog, answer);
         });
@@ -118,4 +124,5 @@ protected:
     }
 
     std::vector<std::string> rows; // the selection list as last shown
+    std::string screenshot;        // a PNG of the selection dialog for people to look at
 };
