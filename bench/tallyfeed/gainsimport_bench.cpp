@@ -64,6 +64,17 @@ void ReadAndWriteTenThousandSales(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+// The reading alone, to tell the reader's share from the module's.
+void ReadTenThousandSales(benchmark::State& state) {
+    const std::string text = answer();
+    for (auto _ : state) {
+        tf::OfxReader reader;
+        read(text, reader);
+        benchmark::DoNotOptimize(reader.sales().data());
+    }
+}
+BENCHMARK(ReadTenThousandSales)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(ReadAndWriteTenThousandSales)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
