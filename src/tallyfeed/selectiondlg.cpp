@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -78,7 +79,6 @@ void CSelectionDlg::fill() {
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setShowGrid(true);
     m_list->verticalHeader()->hide();
-    m_list->setMinimumWidth(kListWidth + 24);
     for (int c = 0; c < count; ++c) {
         auto* header = new QTableWidgetItem(kColumns[c].caption);
         header->setTextAlignment(Qt::AlignCenter);
@@ -87,6 +87,10 @@ void CSelectionDlg::fill() {
         const int width = kColumns[c].width ? kColumns[c].width : kListWidth - kFixedWidths;
         m_list->setColumnWidth(c, std::max(width, m_list->horizontalHeader()->sectionSizeHint(c)));
     }
+    int total = 2 * m_list->frameWidth() + m_list->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < count; ++c)
+        total += m_list->columnWidth(c);
+    m_list->setMinimumWidth(total);
     for (int r = 0; r < int(m_sales.size()); ++r) {
         const Sale& s = m_sales[std::size_t(r)];
         const std::string texts[] = {s.description,
