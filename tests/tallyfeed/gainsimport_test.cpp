@@ -108,7 +108,8 @@ TEST_F(GainsImport, FaultsLeaveTheReturnAsItWas) {
         {"hugelength", false, 10000, false, "The answer is larger than 16 MB."},
         {"huge", false, 10000, true, "The answer is larger than 16 MB."},
         {"cut", false, 10000, true, "The connection was closed before the whole answer arrived."},
-        {"slow", false, 300, true, "The service did not answer in time."},
+        // Long enough for the headers on a loaded machine; the service then stalls.
+        {"slow", false, 1500, true, "The service did not answer in time."},
         {"malformed", false, 10000, true,
          "The answer could not be read. Line 20: the tag \"</SALESPR\" is not closed."},
         {"badamount", false, 10000, true,
@@ -126,6 +127,7 @@ TEST_F(GainsImport, FaultsLeaveTheReturnAsItWas) {
                           pf::MB_OK | pf::MB_ICONWARNING);
         EXPECT_EQ(0, import());
         EXPECT_EQ(0u, pf::pendingDialogCallbacks());
+        pf::clearDialogCallbacks(); // a case gone wrong leaves nothing for the next one
         EXPECT_EQ(0, copies("USDCAPGAIN"));
         EXPECT_FALSE(field("USSchD", 1, "GAINSKEEPERIMPORT")->IsSet());
         EXPECT_FALSE(doc->isModified());

@@ -64,9 +64,16 @@ protected:
     static void cancelLogin() {
         pf::queueDialogCallback([](QDialog& dialog) { click(dialog, 2); });
     }
-    // The Processing dialog reads the answer on its own.
+    // The Processing dialog reads the answer on its own. Any other dialog taking this turn
+    // fails the test instead of waiting for a click that never comes.
     static void processing() {
-        pf::queueDialogCallback([](QDialog&) {});
+        pf::queueDialogCallback([](QDialog& dialog) {
+            if (dialog.windowTitle() != "Processing") {
+                ADD_FAILURE() << "expected the Processing dialog, got "
+                              << dialog.windowTitle().toStdString();
+                dialog.reject();
+            }
+        });
     }
     // The selection dialog: `pick` checks rows, then `answer` (1 Yes, 2 No) is pressed.
     void select(std::function<void(QTableWidget&)> pick, int answer = 1) {
