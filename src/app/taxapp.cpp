@@ -7,6 +7,7 @@
 #include "app/commandids.h"
 #include "app/explorerhost.h"
 #include "app/formviewhost.h"
+#include "app/gainscommands.h"
 #include "app/mainframe.h"
 #include "app/returncommands.h"
 #include "app/selectbrowserdlg.h"
@@ -142,6 +143,7 @@ bool CTaxApp::InitInstance(const Options& options) {
     m_frame = std::make_unique<CMainFrame>();
     setUpMainFrame();
     m_returnCommands = std::make_unique<ReturnCommands>(*m_doc, *m_frame);
+    RegisterGainsCommands(m_frame->commands(), m_seams, *m_doc);
     if (!m_document) // a test may have put its own in place
         setStartupDocument(m_returnCommands.get());
     if (options.screenshotPath.empty())

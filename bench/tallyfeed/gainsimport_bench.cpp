@@ -1,0 +1,86 @@
+// Reading an answer of 10,000 sales and writing as many of them as the worksheet's copy limit
+// allows into a fresh federal return.
+#include "federalforms.h"
+#include "moduleformmanager.h"
+#include "tallyfeed/ofxreader.h"
+#include "tallyfeed/salewriter.h"
+
+#include <quorva/formmanager.h>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kSales = 10000;
+
+std::string answer() {
+    std::string a = "<?xml version=\"1.0\"?>\r\n<OFX>\r\n<TAX1099MSGSRSV1>\r\n<TAX1099RS>\r\n";
+    for (int i = 0; i < kSales; ++i) {
+        a += "<PROCDET_V100>\r\n<DTAQD>20010203</DTAQD>\r\n<DTSALE>20020304</DTSALE>\r\n";
+        a += "<SECNAME>GENERATED SECURITY " + std::to_string(i) + " (G" + std::to_string(i % 1000) +
+             ")</SECNAME>\r\n";
+        a += "<NUMSHRS>" + std::to_string(i % 900 + 1) + "</NUMSHRS>\r\n";
+        a += "<COSTBASIS>" + std::to_string(1000 + i % 5000) + ".25</COSTBASIS>\r\n";
+        a += "<SALESPR>" + std::to_string(1100 + i % 4000) + ".75</SALESPR>\r\n";
+        a += std::string("<LONGSHORT>") + (i % 3 ? "LONG" : "SHORT") + "</LONGSHORT>\r\n";
+        a += "</PROCDET_V100>\r\n";
+    }
+    return a + "</TAX1099RS>\r\n</TAX1099MSGSRSV1>\r\n</OFX>\r\n";
+}
+
+void read(std::string_view text, tf::OfxReader& reader) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        reader.readLine(line);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    reader.finish();
+}
+
+void ReadAndWriteTenThousandSales(benchmark::State& state) {
+    const std::string text = answer();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CFormManager, void (*)(CFormManager*)> fm(
+            new qv::ModuleFormManager(qv::federalModule()), [](CFormManager* m) { m->Release(); });
+        fm->Initialize();
+        fm->CreateDefaultForms();
+        state.ResumeTiming();
+        tf::OfxReader reader;
+        read(text, reader);
+        if (reader.sales().size() != kSales)
+            state.SkipWithError("the answer was not read whole");
+        tf::SaleWriter writer(*fm);
+        benchmark::DoNotOptimize(writer.write(reader.sales()));
+        state.PauseTiming();
+        fm.reset();
+        state.ResumeTiming();
+    }
+}
+// The reading alone, to tell the reader's share from the module's.
+void ReadTenThousandSales(benchmark::State& state) {
+    const std::string text = answer();
+    for (auto _ : state) {
+        tf::OfxReader reader;
+        read(text, reader);
+        benchmark::DoNotOptimize(reader.sales().data());
+    }
+}
+BENCHMARK(ReadTenThousandSales)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(ReadAndWriteTenThousandSales)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,229 @@
+#include "platform/http.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QUrl>
+
+namespace pf {
+namespace {
+
+std::string& extraCaFile() {
+    static std::string path;
+    return path;
+}
+
+HttpFailure failureOf(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::NoError:
+        return HttpFailure::None;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+        return HttpFailure::Connect;
+    case QNetworkReply::SslHandshakeFailedError:
+        return HttpFailure::Certificate;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProtocolFailure:
+        return HttpFailure::Closed;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return HttpFailure::Timeout;
+    default:
+        return HttpFailure::Other;
+    }
+}
+
+} // namespace
+
+struct Http::Impl {
+    QNetworkAccessManager manager;
+    QPointer<QNetworkReply> reply;
+    HttpRequest request;
+    HttpFailure failure = HttpFailure::None;
+    std::string detail;        // the network layer's own words, for Other
+    std::int64_t received = 0; // bytes handed out by readLine
+    bool headersIn = false;
+
+    void fail(HttpFailure why) {
+        if (failure == HttpFailure::None)
+            failure = why;
+        if (reply) {
+            reply->disconnect();
+            reply->abort();
+        }
+    }
+    bool finished() const { return !reply || reply->isFinished(); }
+    // Waits for the next event of the reply; false when the timeout ran out first.
+    bool waitForProgress();
+    void checkSize();
+};
+
+bool Http::Impl::waitForProgress() {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    timer.start(request.timeoutMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return !timedOut;
+}
+
+void Http::Impl::checkSize() {
+    if (reply && received + reply->bytesAvailable() > request.maxAnswerBytes)
+        fail(HttpFailure::TooLarge);
+}
+
+Http::Http() : d(std::make_unique<Impl>()) {
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
+}
+
+Http::~Http() {
+    close();
+}
+
+bool Http::post(const HttpRequest& request) {
+    close();
+    d->request = request;
+    d->failure = HttpFailure::None;
+    d->received = 0;
+    d->headersIn = false;
+    QUrl url(QString::fromStdString(request.url));
+    QNetworkRequest r(url);
+    if (!request.accept.empty())
+        r.setRawHeader("Accept", QByteArray::fromStdString(request.accept));
+    if (!request.contentType.empty())
+        r.setHeader(QNetworkRequest::ContentTypeHeader,
+                    QString::fromStdString(request.contentType));
+    if (!request.user.empty()) {
+        const QByteArray login = QByteArray::fromStdString(request.user + ":" + request.password);
+        r.setRawHeader("Authorization", "Basic " + login.toBase64());
+    }
+    r.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (!extraCaFile().empty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(QString::fromStdString(extraCaFile()));
+        r.setSslConfiguration(ssl);
+    }
+    d->reply = d->manager.post(r, QByteArray::fromStdString(request.body));
+    while (d->failure == HttpFailure::None) {
+        if (d->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+            d->headersIn = true;
+            break;
+        }
+        if (d->reply->isFinished()) {
+            d->failure = failureOf(d->reply->error());
+            if (d->failure == HttpFailure::None)
+                d->failure = HttpFailure::Other;
+            d->detail = d->reply->errorString().toStdString();
+            break;
+        }
+        if (!d->waitForProgress())
+            d->fail(HttpFailure::Timeout);
+    }
+    if (d->headersIn && contentLength() > request.maxAnswerBytes)
+        d->fail(HttpFailure::TooLarge);
+    return d->failure == HttpFailure::None;
+}
+
+int Http::status() const {
+    return d->reply ? d->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+}
+
+std::string Http::header(const std::string& name) const {
+    return d->reply ? d->reply->rawHeader(QByteArray::fromStdString(name)).toStdString()
+                    : std::string();
+}
+
+std::int64_t Http::contentLength() const {
+    if (!d->reply || !d->reply->hasRawHeader("Content-Length"))
+        return -1;
+    bool ok = false;
+    const qint64 n = d->reply->rawHeader("Content-Length").trimmed().toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+bool Http::readLine(std::string& line) {
+    while (d->failure == HttpFailure::None && d->reply) {
+        d->checkSize();
+        if (d->failure != HttpFailure::None)
+            break;
+        QNetworkReply& reply = *d->reply;
+        const bool ended = reply.isFinished();
+        // After a failure the bytes left without a line end are a piece of a line, not one.
+        const bool whole = !ended || reply.error() == QNetworkReply::NoError;
+        if (reply.canReadLine() || (ended && whole && reply.bytesAvailable() > 0)) {
+            QByteArray bytes = ended && !reply.canReadLine() ? reply.readAll() : reply.readLine();
+            d->received += bytes.size();
+            while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+                bytes.chop(1);
+            line.assign(bytes.constData(), std::size_t(bytes.size()));
+            return true;
+        }
+        if (ended) {
+            d->failure = failureOf(reply.error());
+            if (d->failure == HttpFailure::Other)
+                d->detail = reply.errorString().toStdString();
+            break;
+        }
+        if (!d->waitForProgress())
+            d->fail(HttpFailure::Timeout);
+    }
+    return false;
+}
+
+void Http::close() {
+    if (d->reply) {
+        d->reply->disconnect();
+        d->reply->abort();
+        delete d->reply.data();
+    }
+}
+
+HttpFailure Http::failure() const {
+    return d->failure;
+}
+
+std::string Http::failureText() const {
+    switch (d->failure) {
+    case HttpFailure::None:
+        return {};
+    case HttpFailure::Connect:
+        return "The service could not be reached.";
+    case HttpFailure::Certificate:
+        return "The service's certificate could not be verified, so no data was exchanged.";
+    case HttpFailure::Timeout:
+        return "The service did not answer in time.";
+    case HttpFailure::Closed:
+        return "The connection was closed before the whole answer arrived.";
+    case HttpFailure::TooLarge:
+        return "The answer is larger than " + std::to_string(d->request.maxAnswerBytes >> 20) +
+               " MB.";
+    case HttpFailure::Other:
+        break;
+    }
+    return d->detail.empty() ? "The request failed." : "The request failed: " + d->detail + ".";
+}
+
+void setHttpExtraCaFile(const std::string& pemPath) {
+    extraCaFile() = pemPath;
+}
+
+} // namespace pf

@@ -1,0 +1,156 @@
+#include "tallyfeed/gainsimporter.h"
+
+#include "platform/dialogs.h"
+#include "platform/http.h"
+#include "platform/messagebox.h"
+#include "platform/misc.h"
+#include "platform/text.h"
+#include "tallyfeed/logindlg.h"
+#include "tallyfeed/ofxreader.h"
+#include "tallyfeed/ofxrequest.h"
+#include "tallyfeed/processingdlg.h"
+#include "tallyfeed/salewriter.h"
+#include "tallyfeed/selectiondlg.h"
+
+#include <QProgressBar>
+
+#include <optional>
+
+namespace tf {
+
+int CGainsImporter::Import(CFormManager* federal) {
+    m_error = m_retryLogin = m_imported = false;
+    m_sales.clear();
+    m_reason.clear();
+    m_federal = federal;
+    m_config = ServiceConfig::fromSettings();
+    if (!federal)
+        return 0;
+    while (true) {
+        m_retryLogin = false;
+        CLoginDlg login;
+        if (pf::execDialog(login) == QDialog::Accepted)
+            retrieve(login.loginId(), login.password());
+        if (m_error)
+            break;
+        m_sales.clear();
+        if (!m_retryLogin)
+            return m_imported ? 1 : 0;
+    }
+    m_sales.clear();
+    pf::messageBox(m_reason.empty() ? kErrorMessage
+                                    : std::string(kErrorMessage) + "\r\n\r\n" + m_reason,
+                   pf::MB_OK | pf::MB_ICONWARNING);
+    return 0;
+}
+
+void CGainsImporter::retrieve(const std::string& loginId, const std::string& password) {
+    std::optional<pf::WaitCursor> wait(std::in_place);
+    pf::Http http;
+    pf::HttpRequest request;
+    request.url = m_config.url();
+    request.user = loginId;
+    request.password = password;
+    request.accept = "application/x-ofx";
+    request.contentType = "application/x-ofx";
+    request.body = buildOfxRequest(loginId, password);
+    request.timeoutMs = m_config.timeoutMs;
+    if (!http.post(request)) {
+        fail(http.failureText());
+        return;
+    }
+    if (http.status() != 200) {
+        fail("The service answered with status " + std::to_string(http.status()) + ".");
+        return;
+    }
+    wait.reset();
+    m_http = &http;
+    {
+        CProcessingDlg processing([this] { ReadAnswer(); });
+        m_processing = &processing;
+        pf::execDialog(processing);
+        m_processing = nullptr;
+    }
+    m_http = nullptr;
+    http.close();
+    if (m_retryLogin || m_error)
+        return;
+    chooseAndCreate();
+}
+
+void CGainsImporter::ReadAnswer() {
+    if (!m_http)
+        return;
+    readLines(*m_http);
+    if (m_processing)
+        m_processing->finish();
+}
+
+void CGainsImporter::readLines(pf::Http& http) {
+    QProgressBar* progress = m_processing ? &m_processing->progress() : nullptr;
+    const std::int64_t length = http.contentLength();
+    if (progress && length > 0) {
+        progress->setRange(0, int(std::min<std::int64_t>(length, INT32_MAX)));
+        progress->setValue(0);
+    }
+    OfxReader reader;
+    std::string line;
+    std::int64_t position = 0;
+    while (!reader.done() && reader.fault().empty() && http.readLine(line)) {
+        position += std::int64_t(line.size()) + 1;
+        if (progress && length > 0)
+            progress->setValue(int(std::min(position, length)));
+        reader.readLine(line);
+    }
+    // A broken connection explains a broken last line better than the line does.
+    if (!reader.done() && http.failure() != pf::HttpFailure::None) {
+        fail(http.failureText());
+        return;
+    }
+    reader.finish();
+    if (reader.serviceError())
+        serviceMessage(reader.message());
+    else if (!reader.fault().empty())
+        fail("The answer could not be read. " + reader.fault());
+    else
+        m_sales = std::move(reader.sales());
+}
+
+// A refused login brings the login dialog back; any other message of the service ends the
+// import.
+void CGainsImporter::serviceMessage(const std::string& message) {
+    if (m_processing)
+        m_processing->finish();
+    if (message.empty()) {
+        fail("The service reported an error without saying why.");
+        return;
+    }
+    pf::messageBox(message, pf::MB_OK | pf::MB_ICONWARNING);
+    const std::string upper = pf::upper(message);
+    if (upper.find("LOGIN") != std::string::npos || upper.find("PASSWORD") != std::string::npos)
+        m_retryLogin = true;
+    else
+        fail({});
+}
+
+void CGainsImporter::chooseAndCreate() {
+    if (m_error || m_sales.empty() || !m_federal)
+        return;
+    CSelectionDlg selection(m_sales);
+    if (pf::execDialog(selection) != QDialog::Accepted)
+        return;
+    SaleWriter writer(*m_federal);
+    if (writer.write(m_sales) > 0)
+        m_imported = true;
+    if (writer.limitReached())
+        pf::messageBox("You have reached the maximum number Cap Gain forms!",
+                       pf::MB_OK | pf::MB_ICONWARNING);
+}
+
+void CGainsImporter::fail(const std::string& reason) {
+    m_error = true;
+    if (m_reason.empty())
+        m_reason = reason;
+}
+
+} // namespace tf
