@@ -41,6 +41,10 @@ struct AppSeams {
     // Loan (false) or savings (true) calculator; the HTML document dialog in a mode.
     std::function<void(bool savings)> showLoanCalculator;
     std::function<void(int mode, const FieldRef& context)> showPageDialog;
+    // History: reopens a remembered interview page as a branch (keepTop as Back/Forward ask).
+    std::function<void(const Question& page, bool keepTop)> reopenInterviewPage;
+    // History: the forms explorer at a remembered node, recording no new entry.
+    std::function<void(const FieldRef& node)> reopenExplorer;
 };
 
 } // namespace qv
