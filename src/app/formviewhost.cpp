@@ -159,7 +159,7 @@ bool FormViewHost::OpenForm(FieldRef ref, int flags, bool recordHistory) {
         HistoryEntry entry;
         entry.kind = flags > 0 ? HistoryEntry::FieldVisitWithFlags : HistoryEntry::FieldVisit;
         entry.flags = std::uint32_t(flags);
-        entry.title = module->GetFormTitle(ref.form);
+        entry.title = module->GetModuleTitle() + " " + module->GetFormTitle(ref.form);
         entry.module = module->GetModuleName();
         entry.ref = ref;
         index = m_history->add(entry);

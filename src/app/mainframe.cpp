@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -38,11 +39,14 @@ CMainFrame::CMainFrame() {
 
     m_mainBar = makeBar(QStringLiteral("Main"), kMainBarId);
     m_mainToolbar = new CMainToolbar(m_commands);
+    // The bars' own backgrounds run the whole width of the window.
+    m_mainToolbar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_mainBar->addWidget(m_mainToolbar);
     m_interviewBar = makeBar(QStringLiteral("Interview"), kInterviewBarId);
     m_interviewBar->hide();
     m_explorerBar = makeBar(QStringLiteral("Explorer"), kExplorerBarId);
     m_explorerContent = new CExplorerBar;
+    m_explorerContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_explorerBar->addWidget(m_explorerContent);
     m_explorerBar->hide();
     makeStatusBar();
@@ -58,6 +62,7 @@ CMainFrame::CMainFrame() {
     };
 
     m_autoSaver = std::make_unique<AutoSaver>();
+    qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 applicationStateChanged(state == Qt::ApplicationActive);
@@ -66,7 +71,37 @@ CMainFrame::CMainFrame() {
     setDocumentTitle({});
 }
 
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    // The program's keys go before an editor's own use of them (Ctrl+Left is Back, not a
+    // word to the left), except the editing keys, which the editor keeps.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    static const QKeySequence editing[] = {
+        QKeySequence(Qt::CTRL | Qt::Key_C),       QKeySequence(Qt::CTRL | Qt::Key_X),
+        QKeySequence(Qt::CTRL | Qt::Key_V),       QKeySequence(Qt::CTRL | Qt::Key_Z),
+        QKeySequence(Qt::CTRL | Qt::Key_A),       QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+        QKeySequence(Qt::CTRL | Qt::Key_Insert),  QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+        QKeySequence(Qt::ALT | Qt::Key_Backspace)};
+    for (const QKeySequence& keys : editing) {
+        if (keys == pressed)
+            return false;
+    }
+    for (const auto& [id, keys] : m_commands.accelerators()) {
+        if (keys == pressed) {
+            event->ignore();
+            return true;
+        }
+    }
+    return false;
+}
+
 CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
     m_commands.setPreHook({});
     m_commands.setActiveTarget(nullptr);
 }

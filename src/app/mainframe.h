@@ -85,6 +85,7 @@ public:
     std::function<void(int id)> onCommandFields;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -15,6 +15,8 @@ namespace {
 
 // The table the menus are built with; set while buildMainMenu runs.
 CommandTable* g_table = nullptr;
+// The main window the accelerators belong to (a menu is a window of its own).
+QWidget* g_window = nullptr;
 
 QAction* item(QMenu* menu, int id, const char* text, const char* keys = nullptr) {
     QAction* action = g_table->action(id, QString::fromLatin1(text));
@@ -24,7 +26,7 @@ QAction* item(QMenu* menu, int id, const char* text, const char* keys = nullptr)
         // The menu shows the keys; the window's accelerator runs them.
         action->setShortcut(sequence);
         action->setShortcutContext(Qt::WidgetShortcut);
-        g_table->addAccelerator(menu->window(), sequence, id);
+        g_table->addAccelerator(g_window, sequence, id);
     }
     return action;
 }
@@ -221,6 +223,7 @@ constexpr std::pair<const char*, int> kAccelerators[] = {
 
 MainMenus buildMainMenu(QMenuBar* bar, CommandTable& commands) {
     g_table = &commands;
+    g_window = bar->window();
     MainMenus menus;
     fileMenu(bar, menus);
     editMenu(bar);
@@ -233,6 +236,7 @@ MainMenus buildMainMenu(QMenuBar* bar, CommandTable& commands) {
     for (const auto& [keys, id] : kAccelerators)
         commands.addAccelerator(bar->window(), QKeySequence(QString::fromLatin1(keys)), id);
     g_table = nullptr;
+    g_window = nullptr;
     return menus;
 }
 

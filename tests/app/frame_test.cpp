@@ -250,6 +250,8 @@ TEST_F(FrameAppTest, NoStatePromptUnlessTheClientLivesWithoutAStateTax) {
 TEST_F(FrameAppTest, FieldStatusAndBarsFollowTheMainView) {
     ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
     qv::CMainFrame* frame = app.mainFrame();
+    frame->show();
+    QApplication::processEvents();
     // Start-up hides the status bar; the form view shows its own bar.
     EXPECT_TRUE(frame->isBarShown(qv::CMainFrame::Bar::Form));
     EXPECT_FALSE(frame->isBarShown(qv::CMainFrame::Bar::Interview));
@@ -262,7 +264,6 @@ TEST_F(FrameAppTest, FieldStatusAndBarsFollowTheMainView) {
     EXPECT_EQ(explorer, frame->mainView());
     // The panes view: the history command shows it at 45 % and its history pane.
     qv::CWindowView* panes = app.windowView();
-    frame->show();
     frame->commands().execute(32878);
     EXPECT_EQ(qv::CWindowView::HistoryPane, panes->visiblePane());
     EXPECT_DOUBLE_EQ(0.45, frame->views().upperShare());

@@ -109,6 +109,7 @@ TEST_F(FrameJourney, NoTypedValueIsLostBySaveOrByClosing) {
     ASSERT_NE(nullptr, again);
     EXPECT_EQ("Smithson", text(again));
     // Cancel keeps the window and the value; a refused exit changes nothing.
+    press(Qt::Key_End);
     type("s");
     qvtest::expectBox(kSaveChanges, pf::IDCANCEL);
     frame()->commands().execute(57665);
