@@ -78,6 +78,8 @@ CTaxApp::Options CTaxApp::parseArguments(const QStringList& arguments) {
                 return options;
             }
             options.screenshotPath = arguments[++i].toStdString();
+        } else if (arg == QLatin1String("--startup-probe")) {
+            options.startupProbe = true;
         } else if (arg.startsWith(QLatin1String("--"))) {
             options.error = "unknown option " + arg.toStdString();
             return options;
@@ -148,7 +150,7 @@ bool CTaxApp::InitInstance(const Options& options) {
     m_returnCommands = std::make_unique<ReturnCommands>(*m_doc, *m_frame);
     if (!m_document) // a test may have put its own in place
         setStartupDocument(m_returnCommands.get());
-    if (options.screenshotPath.empty()) {
+    if (options.screenshotPath.empty() && !options.startupProbe) {
         m_splash = new SplashWindow;
         m_splash->show();
     }

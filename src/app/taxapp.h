@@ -46,6 +46,7 @@ public:
     struct Options {
         std::string returnPath;     // first argument: a return to open
         std::string screenshotPath; // --screenshot FILE
+        bool startupProbe = false;  // --startup-probe: report the first painted page, then end
         std::string error;          // what was wrong with the command line, if anything
     };
     static Options parseArguments(const QStringList& arguments);
