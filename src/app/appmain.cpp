@@ -1,10 +1,12 @@
 #include "app/appmain.h"
 
 #include "app/mainframe.h"
+#include "app/returnoffers.h"
 #include "app/taxapp.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPixmap>
 #include <QTimer>
 
@@ -16,13 +18,33 @@
 namespace qv {
 namespace {
 
-bool wantsScreenshot(int argc, char** argv) {
+bool hasOption(int argc, char** argv, const char* option) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--screenshot") == 0)
+        if (std::strcmp(argv[i], option) == 0)
             return true;
     }
     return false;
 }
+
+// Writes "painted" once the main window's first paint has been handled, then ends the
+// program: the start-up benchmark times the run from process start to that line.
+class FirstPaintProbe final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QTimer::singleShot(0, [] {
+                std::printf("painted\n");
+                std::fflush(stdout);
+                QApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
 
 // Off-screen nobody can answer a message box: it is written to standard error instead and
 // answered with its default button.
@@ -40,8 +62,8 @@ int reportBox(const std::string& text, unsigned flags, const std::string&) {
 } // namespace
 
 int runApplication(int argc, char** argv) {
-    const bool screenshot = wantsScreenshot(argc, argv);
-    if (screenshot)
+    const bool screenshot = hasOption(argc, argv, "--screenshot");
+    if (screenshot || hasOption(argc, argv, "--startup-probe"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Quorva 2002");
@@ -56,10 +78,16 @@ int runApplication(int argc, char** argv) {
                      options.error.c_str());
         return 2;
     }
-    if (screenshot)
+    if (screenshot || options.startupProbe) {
         pf::setMessageBoxHandler(reportBox);
+        // Nobody is there to answer the offers that follow an open.
+        ReturnOffers::setEnabled(false);
+    }
 
     CTaxApp app;
+    FirstPaintProbe probe;
+    if (options.startupProbe)
+        qApp->installEventFilter(&probe);
     if (!app.InitInstance(options))
         return 1;
     if (screenshot) {

@@ -44,6 +44,10 @@ struct AppSeams {
     // Prints line items not yet saved (details list bytes, comment) of a field directly.
     std::function<void(const FieldRef& field, const std::string& list, const std::string& note)>
         printFieldDetailItems;
+    // History: reopens a remembered interview page as a branch (keepTop as Back/Forward ask).
+    std::function<void(const Question& page, bool keepTop)> reopenInterviewPage;
+    // History: the forms explorer at a remembered node, recording no new entry.
+    std::function<void(const FieldRef& node)> reopenExplorer;
 };
 
 } // namespace qv

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QShortcut>
+#include <QTimer>
 
 namespace qv {
 
@@ -14,9 +17,22 @@ int commandId(const QAction* action) {
 
 void CommandTable::setHandler(int id, Handler handler, State enabled, State checked) {
     m_commands[id] = Command{std::move(handler), std::move(enabled), std::move(checked)};
+    requestRefresh();
+}
+
+void CommandTable::removeHandler(int id) {
+    m_commands.erase(id);
+    requestRefresh();
+}
+
+void CommandTable::setActiveTarget(CommandTarget* target) {
+    m_target = target;
+    requestRefresh();
 }
 
 bool CommandTable::isEnabled(int id) const {
+    if (m_target && m_target->handlesCommand(id))
+        return m_target->isCommandEnabled(id);
     const auto it = m_commands.find(id);
     if (it == m_commands.end())
         return false;
@@ -24,6 +40,8 @@ bool CommandTable::isEnabled(int id) const {
 }
 
 bool CommandTable::isChecked(int id) const {
+    if (m_target && m_target->handlesCommand(id))
+        return m_target->isCommandChecked(id);
     const auto it = m_commands.find(id);
     return it != m_commands.end() && it->second.checked && it->second.checked();
 }
@@ -31,10 +49,62 @@ bool CommandTable::isChecked(int id) const {
 bool CommandTable::execute(int id) {
     if (!isEnabled(id))
         return false;
-    // Copied: a handler may replace its own entry while it runs.
-    const Handler handler = m_commands[id].handler;
-    handler();
-    return true;
+    const bool ran = [&] {
+        if (m_preHook && !m_preHook(id))
+            return false;
+        // The hook may have changed the active view (a store that reopened a page).
+        if (m_target && m_target->handlesCommand(id)) {
+            if (!m_target->isCommandEnabled(id))
+                return false;
+            m_target->runCommand(id);
+            return true;
+        }
+        const auto it = m_commands.find(id);
+        if (it == m_commands.end() || (it->second.enabled && !it->second.enabled()))
+            return false;
+        // Copied: a handler may replace its own entry while it runs.
+        const Handler handler = it->second.handler;
+        handler();
+        return true;
+    }();
+    requestRefresh();
+    return ran;
+}
+
+QAction* CommandTable::action(int id, const QString& text) {
+    auto it = m_actions.find(id);
+    if (it != m_actions.end()) {
+        if (!text.isEmpty() && it->second->text().isEmpty())
+            it->second->setText(text);
+        return it->second;
+    }
+    auto* made = new QAction(text, this);
+    made->setData(id);
+    wire(made, id);
+    m_actions.emplace(id, made);
+    return made;
+}
+
+void CommandTable::addAccelerator(QWidget* window, const QKeySequence& keys, int id) {
+    // A shortcut of the window rather than of the action: it works while the action is shown
+    // disabled from an old state, and execute() asks the state afresh.
+    auto* shortcut = new QShortcut(keys, window);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, id] { execute(id); });
+    m_accelerators.emplace(id, keys);
+}
+
+void CommandTable::wire(QAction* action, int id) {
+    if (action->property("qvWired").toBool())
+        return;
+    action->setProperty("qvWired", true);
+    connect(action, &QAction::triggered, this, [this, id] { execute(id); });
+}
+
+void CommandTable::refreshAction(QAction* action, int id) {
+    action->setEnabled(isEnabled(id));
+    if (action->isCheckable())
+        action->setChecked(isChecked(id));
 }
 
 void CommandTable::attach(QMenuBar* bar) {
@@ -61,14 +131,26 @@ void CommandTable::update(QMenu* menu) {
         const int id = commandId(action);
         if (id == 0)
             continue;
-        if (!action->property("qvWired").toBool()) {
-            action->setProperty("qvWired", true);
-            connect(action, &QAction::triggered, this, [this, id] { execute(id); });
-        }
-        action->setEnabled(isEnabled(id));
-        if (action->isCheckable())
-            action->setChecked(isChecked(id));
+        wire(action, id);
+        refreshAction(action, id);
     }
+}
+
+void CommandTable::requestRefresh() {
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_refreshPending)
+            refreshNow();
+    });
+}
+
+void CommandTable::refreshNow() {
+    m_refreshPending = false;
+    for (const auto& [id, action] : m_actions)
+        refreshAction(action, id);
+    emit statesRefreshed();
 }
 
 } // namespace qv

@@ -2,6 +2,7 @@
 
 #include "app/commandtable.h"
 #include "app/mainframe.h"
+#include "app/viewmanager.h"
 #include "forms/formpagewnd.h"
 #include "forms/formsview.h"
 #include "forms/formtoolbar.h"
@@ -32,6 +33,7 @@ FormViewHost::FormViewHost(CMainFrame& frame, CModuleList& modules, CTaxDoc* doc
     m_toolbar = new CFormToolbar;
     m_bar->addWidget(m_toolbar);
     m_bar->hide();
+    frame.setFormBar(m_bar, m_toolbar);
     m_toolbar->onCommand = [this](int id) {
         if (m_view)
             m_view->RunCommand(id);
@@ -72,7 +74,7 @@ void FormViewHost::registerCommands(CommandTable& commands) {
 }
 
 CFormsView* FormViewHost::makeView() {
-    auto* view = new CFormsView(m_modules, nullptr, m_toolbar);
+    auto* view = new CFormsView(m_modules, nullptr, &m_frame);
     view->setHistory(m_history);
     if (m_doc)
         m_doc->addView(view);
@@ -94,7 +96,7 @@ void FormViewHost::showToolbar(bool on) {
 }
 
 void FormViewHost::ShowDefaultForm() {
-    if (m_view) {
+    if (m_view && m_frame.mainView() == m_view) {
         CTaxModule* federal = m_modules.GetByNumber(1);
         if (!federal || !federal->formManager())
             return;
@@ -159,13 +161,15 @@ bool FormViewHost::OpenForm(FieldRef ref, int flags, bool recordHistory) {
         HistoryEntry entry;
         entry.kind = flags > 0 ? HistoryEntry::FieldVisitWithFlags : HistoryEntry::FieldVisit;
         entry.flags = std::uint32_t(flags);
-        entry.title = module->GetFormTitle(ref.form);
+        entry.title = module->GetModuleTitle() + " " + module->GetFormTitle(ref.form);
         entry.module = module->GetModuleName();
         entry.ref = ref;
         index = m_history->add(entry);
         m_history->setIndex(index);
     }
-    CFormsView* view = m_view ? m_view.data() : makeView();
+    // A view another main view replaced is on its way out: a new one takes its place.
+    CFormsView* view = m_view && m_frame.mainView() == m_view ? m_view.data() : makeView();
+    m_frame.views().setUpperShare(1.0);
     view->setHistoryIndex(index);
     view->Reopen(ref);
     showToolbar(true);

@@ -1,20 +1,33 @@
 #include "app/mainmenu.h"
 
 #include "app/commandids.h"
+#include "app/commandtable.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <utility>
+
 namespace qv {
 namespace {
 
+// The table the menus are built with; set while buildMainMenu runs.
+CommandTable* g_table = nullptr;
+// The main window the accelerators belong to (a menu is a window of its own).
+QWidget* g_window = nullptr;
+
 QAction* item(QMenu* menu, int id, const char* text, const char* keys = nullptr) {
-    QAction* action = menu->addAction(QString::fromLatin1(text));
-    action->setData(id);
-    if (keys)
-        action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+    QAction* action = g_table->action(id, QString::fromLatin1(text));
+    menu->addAction(action);
+    if (keys) {
+        const QKeySequence sequence(QString::fromLatin1(keys));
+        // The menu shows the keys; the window's accelerator runs them.
+        action->setShortcut(sequence);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        g_table->addAccelerator(g_window, sequence, id);
+    }
     return action;
 }
 
@@ -28,8 +41,9 @@ QMenu* sub(QMenu* menu, const char* text) {
     return menu->addMenu(QString::fromLatin1(text));
 }
 
-void fileMenu(QMenuBar* bar) {
+void fileMenu(QMenuBar* bar, MainMenus& menus) {
     QMenu* m = bar->addMenu("&File");
+    menus.file = m;
     item(m, cmd::NewReturn, "&New Return", "Ctrl+N");
     item(m, cmd::OpenReturn, "&Open Return...", "Ctrl+O");
     item(m, cmd::SaveReturn, "&Save Return", "Ctrl+S");
@@ -54,6 +68,9 @@ void fileMenu(QMenuBar* bar) {
     checkItem(preferences, cmd::AutoSave, "AutoSave");
     checkItem(preferences, cmd::AutoBackup, "Auto-Backup");
     item(preferences, cmd::SelectBrowser, "Select Browser...");
+    m->addSeparator();
+    for (int id = cmd::RecentFile1; id <= cmd::RecentFileLast; ++id)
+        item(m, id, "")->setVisible(false);
     m->addSeparator();
     item(m, cmd::Exit, "E&xit");
 }
@@ -176,11 +193,39 @@ void helpMenu(QMenuBar* bar, MainMenus& menus) {
     item(m, cmd::About, "About...");
 }
 
+// Keys without a menu item of their own.
+constexpr std::pair<const char*, int> kAccelerators[] = {
+    {"Ctrl+Left", cmd::Back},
+    {"Ctrl+Right", cmd::Forward},
+    {"Ctrl+W", cmd::WebHome},
+    {"Ctrl+J", cmd::CalculatorAccelerator},
+    {"Ctrl+A", cmd::AlertsAccelerator},
+    {"Ctrl+Z", cmd::EditUndo},
+    {"Alt+Backspace", cmd::EditUndo},
+    {"Shift+Del", cmd::EditCut},
+    {"Ctrl+Ins", cmd::EditCopy},
+    {"Shift+Ins", cmd::EditPaste},
+    {"F6", cmd::NextPane},
+    {"Shift+F6", cmd::PreviousPane},
+    {"Ctrl+E", cmd::CloseFormAccelerator},
+    {"Alt+Left", cmd::PreviousCopy},
+    {"Alt+Right", cmd::NextCopy},
+    {"Alt+T", cmd::ExplorerAddCopy},
+    {"Alt+N", cmd::ExplorerNewCopy},
+    {"Alt+Q", cmd::ExplorerQnA},
+    {"Alt+L", cmd::ExplorerLineItems},
+    {"Alt+C", cmd::ExplorerClose},
+    {"Ctrl+Alt+Shift+B", cmd::InterviewBypass},
+    {"Ctrl+Alt+Shift+D", cmd::InterviewDebug},
+};
+
 } // namespace
 
-MainMenus buildMainMenu(QMenuBar* bar) {
+MainMenus buildMainMenu(QMenuBar* bar, CommandTable& commands) {
+    g_table = &commands;
+    g_window = bar->window();
     MainMenus menus;
-    fileMenu(bar);
+    fileMenu(bar, menus);
     editMenu(bar);
     viewMenu(bar);
     federalMenu(bar);
@@ -188,6 +233,10 @@ MainMenus buildMainMenu(QMenuBar* bar) {
     reportsMenu(bar, menus);
     onlineMenu(bar, menus);
     helpMenu(bar, menus);
+    for (const auto& [keys, id] : kAccelerators)
+        commands.addAccelerator(bar->window(), QKeySequence(QString::fromLatin1(keys)), id);
+    g_table = nullptr;
+    g_window = nullptr;
     return menus;
 }
 
@@ -200,8 +249,8 @@ void removeMenuCommand(QMenu* menu, int id) {
                 subMenu->deleteLater();
             }
         } else if (action->data().toInt() == id) {
+            // The command table keeps the action; only this menu lets go of it.
             menu->removeAction(action);
-            action->deleteLater();
         }
     }
 }

@@ -3,17 +3,25 @@
 #include "app/helparchivereader.h"
 
 #include "app/appsettings.h"
+#include "app/autosaver.h"
 #include "app/browser.h"
 #include "app/commandids.h"
 #include "app/explorerhost.h"
+#include "app/fieldhelpers.h"
 #include "app/formviewhost.h"
 #include "app/gainscommands.h"
 #include "app/mainframe.h"
+#include "app/navigationcommands.h"
+#include "app/recentfiles.h"
 #include "app/returncommands.h"
+#include "app/returnoffers.h"
 #include "app/selectbrowserdlg.h"
 #include "app/splashwindow.h"
 #include "app/startpanel.h"
 #include "app/statemenus.h"
+#include "app/toolcommands.h"
+#include "app/viewmanager.h"
+#include "app/windowview.h"
 #include "forms/detailsstorehost.h"
 #include "forms/historylist.h"
 #include "interview/pagestack.h"
@@ -74,6 +82,8 @@ CTaxApp::Options CTaxApp::parseArguments(const QStringList& arguments) {
                 return options;
             }
             options.screenshotPath = arguments[++i].toStdString();
+        } else if (arg == QLatin1String("--startup-probe")) {
+            options.startupProbe = true;
         } else if (arg.startsWith(QLatin1String("--"))) {
             options.error = "unknown option " + arg.toStdString();
             return options;
@@ -146,19 +156,49 @@ bool CTaxApp::InitInstance(const Options& options) {
     RegisterGainsCommands(m_frame->commands(), m_seams, *m_doc);
     if (!m_document) // a test may have put its own in place
         setStartupDocument(m_returnCommands.get());
-    if (options.screenshotPath.empty())
-        (new SplashWindow)->show();
+    if (options.screenshotPath.empty() && !options.startupProbe) {
+        m_splash = new SplashWindow;
+        m_splash->show();
+    }
     guardFormAcrossReturns();
     if (!openStartupReturn(options))
         return false;
-    // Until the interview's home page exists, the main window starts on Form 1040.
-    m_formHost->ShowDefaultForm();
+    // 10-11. The first place, and the last place of the return's history.
+    ShowFirstPlace();
     // 13. Show the main window.
     if (m_maximized)
         m_frame->showMaximized();
     else
         m_frame->show();
+    announceReturn(m_newReturn);
     return true;
+}
+
+void CTaxApp::ShowFirstPlace() {
+    if (m_seams.openInterview)
+        m_seams.openInterview("IV_USInterview", "HomePage");
+    else
+        m_formHost->ShowDefaultForm();
+    writeWelcome();
+    if (m_navigation)
+        m_navigation->navigator().RestoreLastPlace();
+}
+
+void CTaxApp::writeWelcome() {
+    CMemDataFile& file = *m_returnFile;
+    if (file.Exists("AppWelcome"))
+        return;
+    const std::uint32_t one = 1;
+    file.Put("AppWelcome", &one, sizeof one);
+}
+
+void CTaxApp::announceReturn(bool newReturn) {
+    if (newReturn)
+        m_frame->autoSaver().setAutoSaveDialogChoice(0);
+    if (m_frame->statusBar()->isVisible())
+        m_frame->statusBar()->hide();
+    pf::postMessage(m_frame.get(), pf::UM_OPENING_NOTICE);
+    pf::postMessage(m_frame.get(), pf::UM_RETURN_OPENED, newReturn ? 1 : 0);
 }
 
 void CTaxApp::writeIniEntries() {
@@ -180,9 +220,12 @@ bool CTaxApp::openStartupReturn(const Options& options) {
     if (!path.empty()) {
         if (pf::fileExists(path) && pf::isReadOnly(path))
             pf::setReadOnly(path, false);
-        if (m_document->openReturn(path))
+        if (m_document->openReturn(path)) {
+            m_newReturn = false;
             return true;
+        }
     }
+    m_newReturn = true;
     return m_document->newReturn();
 }
 
@@ -211,12 +254,77 @@ void CTaxApp::setUpMainFrame() {
     });
     modules().RebuildStateMenus();
     frame.commands().attach(frame.menuBar());
+    m_offers = std::make_unique<ReturnOffers>(*m_doc, modules(), m_frame.get());
+    m_offers->installStateProgram = [this] { m_frame->commands().execute(32953); };
+    m_offers->showReleaseDates = [] { OpenUrl(settings::getString("Online", "ReleaseDates")); };
+    frame.setOfferHandler(m_offers.get());
+    m_navigation = std::make_unique<NavigationCommands>(frame, modules(), *m_doc, m_seams,
+                                                        *m_formHost, *m_offers);
+    RegisterToolCommands(frame, *m_doc, m_seams);
+    setUpPanes();
+    setUpFrameHooks();
+}
+
+void CTaxApp::setUpPanes() {
+    CMainFrame& frame = *m_frame;
+    m_windowView = new CWindowView(modules(), *m_history, m_navigation->navigator(), frame.views());
+    frame.views().setPaneView(m_windowView);
+    m_windowView->commitMainView = [this] {
+        QWidget* main = m_frame->views().mainView();
+        if (!ViewManager::storesFields(main))
+            return true;
+        return pf::sendMessage(dynamic_cast<pf::MsgTarget*>(main), pf::UM_COMMIT_FIELD, 0, 1) != 0;
+    };
+    m_windowView->onModified = [this] { m_doc->SetReturnModified(true); };
+    frame.commands().setHandler(cmd::History, [this] {
+        pf::sendMessage(m_windowView, CWindowView::UM_SHOW_VIEW, 1);
+        pf::sendMessage(m_windowView, CWindowView::UM_SHOW_HISTORY_PANE);
+    });
+}
+
+void CTaxApp::setUpFrameHooks() {
+    CMainFrame& frame = *m_frame;
+    frame.canClose = [this] { return m_doc->SaveModified(); };
+    frame.onActivated = [this] { m_offers->onActivated(); };
+    frame.onCommandFields = [this](int id) {
+        CTaxModule* federal = modules().federal();
+        if (!federal)
+            return;
+        if (id == cmd::InterviewBypass) {
+            SetFieldByName(*federal, "EFAlerted", false);
+            return;
+        }
+        if (id != cmd::Back && id != cmd::Forward)
+            SetFieldByName(*federal, "EFAlerted", true);
+        SetFieldByName(*federal, "EFByPass", false);
+    };
+    frame.autoSaver().setHooks(AutoSaver::Hooks{
+        [this] { return m_doc && m_doc->isModified(); },
+        [this] { return m_doc->IsScratch(); },
+        [this] { return autoSave(); },
+        [this] {
+            return m_frame->applicationActive() && !m_frame->isMinimized() &&
+                   !QApplication::activeModalWidget();
+        },
+        [this] { m_frame->commands().execute(cmd::SaveReturn); },
+    });
+    m_recent = std::make_unique<RecentFiles>(frame.commands());
+    m_doc->setRecentListener([this](const std::string& path) { m_recent->add(path); });
+    for (int id = cmd::RecentFile1; id <= cmd::RecentFileLast; ++id) {
+        frame.commands().setHandler(
+            id,
+            [this, id] {
+                const std::string path = m_recent->pathOf(id);
+                if (!OpenReturn(path) && !pf::fileExists(path))
+                    m_recent->remove(path);
+            },
+            [this, id] { return !m_recent->pathOf(id).empty(); });
+    }
 }
 
 void CTaxApp::registerCommands() {
     CommandTable& commands = m_frame->commands();
     CModuleList& list = modules();
-    const auto haveStates = [&list] { return list.GetCount() > 1; };
     commands.setHandler(cmd::Exit, [this] { m_frame->close(); });
     commands.setHandler(
         cmd::AutoSave, [this] { toggleAutoSave(); }, {}, [this] { return autoSave(); });
@@ -226,20 +334,6 @@ void CTaxApp::registerCommands() {
         CSelectBrowserDlg dialog(DetectBrowsers(), m_frame.get());
         pf::execDialog(dialog);
     });
-    commands.setHandler(
-        cmd::SelectState,
-        [this, &list] {
-            CAddStates dialog(list, false, m_frame.get());
-            pf::execDialog(dialog);
-        },
-        haveStates);
-    commands.setHandler(
-        cmd::ResetStateData,
-        [this, &list] {
-            CResetStateDlg dialog(list, m_frame.get());
-            pf::execDialog(dialog);
-        },
-        haveStates);
     commands.setHandler(cmd::VersionInformation, [this, &list] {
         CVersionInfoDlg dialog(list, m_frame.get());
         pf::execDialog(dialog);
@@ -250,32 +344,58 @@ void CTaxApp::registerCommands() {
     }
 }
 
+bool CTaxApp::replaceReturn(const std::function<bool()>& change, bool newReturn, bool announce) {
+    // A refused store keeps the user on the field and the return as it is.
+    if (m_formHost->view() && pf::sendMessage(m_formHost->view(), pf::UM_COMMIT_FIELD, 0, 1) == 0)
+        return false;
+    const bool hadForm = m_formHost->view() != nullptr;
+    const FieldRef place = hadForm ? m_formHost->view()->fieldRef() : FieldRef{};
+    m_formHost->DropForm();
+    if (!change()) {
+        // Cancelled or failed: the same return, at the same place.
+        if (hadForm)
+            m_formHost->OpenForm(place, 0, false);
+        return false;
+    }
+    ShowFirstPlace();
+    if (announce)
+        announceReturn(newReturn);
+    return true;
+}
+
+bool CTaxApp::OpenReturn(const std::string& path) {
+    if (path.empty())
+        return false;
+    CTaxDoc& doc = *m_doc;
+    return replaceReturn([&doc, &path] { return doc.OpenReturnFile(path); }, false);
+}
+
 void CTaxApp::guardFormAcrossReturns() {
     CommandTable& commands = m_frame->commands();
     CTaxDoc& doc = *m_doc;
-    const auto around = [this](std::function<void()> change) {
-        return [this, change] {
-            // A refused store keeps the user on the field and the return as it is.
-            if (m_formHost->view() &&
-                pf::sendMessage(m_formHost->view(), pf::UM_COMMIT_FIELD, 0, 1) == 0)
-                return;
-            m_formHost->DropForm();
-            change();
-            m_formHost->ShowDefaultForm();
-        };
-    };
-    commands.setHandler(cmd::NewReturn, around([&doc] { doc.NewDocumentFile(); }));
-    commands.setHandler(cmd::OpenReturn, around([&doc] {
-                            const std::string path = CTaxDoc::PromptFileName(true, "Open", "");
-                            if (!path.empty())
-                                doc.OpenReturnFile(path);
-                        }));
-    commands.setHandler(cmd::RestoreBackup, around([&doc] { RestoreReturnBackup(doc); }));
+    commands.setHandler(cmd::NewReturn, [this, &doc] {
+        replaceReturn([&doc] { return doc.NewDocumentFile(); }, true);
+    });
+    commands.setHandler(cmd::OpenReturn,
+                        [this] { OpenReturn(CTaxDoc::PromptFileName(true, "Open", "")); });
+    commands.setHandler(cmd::RestoreBackup, [this, &doc] {
+        // A restored backup is the same return again: no offers follow it.
+        replaceReturn(
+            [&doc] {
+                RestoreReturnBackup(doc);
+                return true;
+            },
+            false, false);
+    });
 }
 
 void CTaxApp::toggleAutoSave() {
     m_fileHost.setAutoSave(!m_fileHost.autoSave());
     settings::writeInt("DATA", "AUTOSAVE", m_fileHost.autoSave() ? 1 : 0);
+}
+
+void CTaxApp::suspendAutoSave() {
+    m_fileHost.setAutoSave(false);
 }
 
 void CTaxApp::toggleAutoBackup() {
@@ -298,6 +418,13 @@ void CTaxApp::ExitInstance() {
     if (m_pageStack)
         m_pageStack->clear();
     m_startPanel = nullptr;
+    delete m_splash.data();
+    m_navigation.reset();
+    if (m_frame)
+        m_frame->setOfferHandler(nullptr);
+    m_offers.reset();
+    m_recent.reset();
+    m_windowView = nullptr;
     m_explorerHost.reset();
     m_formHost.reset();
     m_frame.reset();

@@ -5,7 +5,9 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,10 +20,14 @@ namespace qv {
 
 class CMainFrame;
 class ExplorerHost;
+class CWindowView;
 class FormViewHost;
 class HistoryList;
+class NavigationCommands;
 class PageStack;
+class RecentFiles;
 class ReturnCommands;
+class ReturnOffers;
 class StartPanel;
 
 // What start-up asks of the return document: open the last or the named return, or make a
@@ -41,6 +47,7 @@ public:
     struct Options {
         std::string returnPath;     // first argument: a return to open
         std::string screenshotPath; // --screenshot FILE
+        bool startupProbe = false;  // --startup-probe: report the first painted page, then end
         std::string error;          // what was wrong with the command line, if anything
     };
     static Options parseArguments(const QStringList& arguments);
@@ -64,6 +71,8 @@ public:
     bool autoBackup() const { return m_fileHost.autoBackup(); }
     void toggleAutoSave();
     void toggleAutoBackup();
+    // Turns the automatic save switch off until the next start; the setting is kept.
+    void suspendAutoSave();
     bool newReturnFlag() const { return m_newReturn; }
     void setNewReturnFlag(bool on) { m_newReturn = on; }
 
@@ -78,6 +87,16 @@ public:
     FormViewHost* forms() const { return m_formHost.get(); }
     // What the subsystems offer each other (interview, explorer, printing, help ...).
     AppSeams& seams() { return m_seams; }
+    NavigationCommands* navigation() const { return m_navigation.get(); }
+    ReturnOffers* offers() const { return m_offers.get(); }
+    CWindowView* windowView() const { return m_windowView; }
+    RecentFiles* recentFiles() const { return m_recent.get(); }
+    // Opens a return as File > Open does, once the field being edited is stored and the
+    // changes of the open return are saved or dropped.
+    bool OpenReturn(const std::string& path);
+    // The place shown once a return is open: the interview's home page, else Form 1040, and
+    // then the last place of the return's history.
+    void ShowFirstPlace();
 
 private:
     void writeIniEntries();
@@ -87,6 +106,14 @@ private:
     void registerCommands();
     // New, Open and Restore replace the return: the form view lets go of its copy first.
     void guardFormAcrossReturns();
+    // Stores the field being edited, lets `change` replace the return, then shows the new
+    // return's first place; a cancelled change leaves the user where they were.
+    bool replaceReturn(const std::function<bool()>& change, bool newReturn, bool announce = true);
+    // After New, Open and Restore: the opening notice and the offers of the main frame.
+    void announceReturn(bool newReturn);
+    void setUpFrameHooks();
+    void setUpPanes();
+    void writeWelcome();
 
     AppDataFileHost m_fileHost;
     AppSeams m_seams;
@@ -94,6 +121,7 @@ private:
     std::unique_ptr<CDetailsStoreHost> m_detailsStore;
     std::unique_ptr<CMainFrame> m_frame;
     QPointer<StartPanel> m_startPanel;
+    QPointer<QWidget> m_splash;
     std::unique_ptr<FormViewHost> m_formHost;
     std::unique_ptr<ExplorerHost> m_explorerHost;
     StartupDocument* m_document = nullptr;
@@ -103,6 +131,10 @@ private:
     std::unique_ptr<PageStack> m_pageStack;
     std::unique_ptr<CTaxDoc> m_doc;
     std::unique_ptr<ReturnCommands> m_returnCommands;
+    std::unique_ptr<ReturnOffers> m_offers;
+    std::unique_ptr<NavigationCommands> m_navigation;
+    std::unique_ptr<RecentFiles> m_recent;
+    CWindowView* m_windowView = nullptr;
     bool m_newReturn = false;
     bool m_maximized = false;
     bool m_initialized = false;

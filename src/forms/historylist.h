@@ -51,6 +51,13 @@ public:
     int index() const { return m_index; }
     void clear();
 
+    // The entry's place moves (the form view's current field); the title follows the copy.
+    void updateRef(std::size_t index, const FieldRef& ref, const std::string& title);
+    // A field reference or explorer node for the entry, title unchanged.
+    void setRef(std::size_t index, const FieldRef& ref);
+    // An interview page learns its copy: its record takes the context and its own index.
+    void setPageRef(std::size_t index, const CopyContext& context);
+
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
     const HistoryEntry& at(std::size_t i) const { return m_entries.at(i); }
@@ -61,5 +68,15 @@ private:
     std::vector<HistoryEntry> m_entries;
     int m_index = 0;
 };
+
+// The module an interview script belongs to: its fourth and fifth characters upper-cased,
+// "US" read as "FEDERAL" ("IV_USInterview" -> "FEDERAL", "IV_ILStep1" -> "IL").
+std::string ModuleOfScript(const std::string& script);
+// What the history pane shows for a page: the text after BACKGROUND TEXT= up to its closing
+// quote with the year words filled in, else the question's name.
+std::string PageHistoryTitle(const Question& page);
+// Records the page being shown as the newest place and makes it current; the page's
+// historyId takes the entry's index, which is also answered.
+int AddPageHistory(HistoryList& history, Question& page);
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #include "html/htmldocument.h"
 
+#include "app/programbitmaps.h"
 #include "html/floatmargins.h"
 #include "platform/dc.h"
 #include "platform/text.h"
@@ -104,6 +105,10 @@ const QImage* HtmlDocument::image(const std::string& name) {
         return !path.empty() && QFile::exists(pf::toQt(path)) && img->load(pf::toQt(path));
     };
     auto tryResource = [&](const std::string& res) {
+        // The program's own bitmaps, at one device pixel per page pixel.
+        *img = qv::programImage(res);
+        if (!img->isNull())
+            return true;
         for (const char* ext : {".bmp", ".png"}) {
             if (img->load(QStringLiteral(":/bitmaps/") + pf::toQt(res) + QString::fromLatin1(ext)))
                 return true;

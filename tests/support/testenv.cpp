@@ -1,5 +1,6 @@
 #include "testenv.h"
 
+#include "app/returnoffers.h"
 #include "platform/dialogs.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
@@ -102,6 +103,9 @@ class EnvListener final : public ::testing::EmptyTestEventListener {
         pf::setLaunchRecorder({});
         pf::clearQuitRequest();
         pf::setScreenSizeOverride({0, 0});
+        // The main frame's offers after an open are modal; the tests that look at them
+        // switch them on.
+        qv::ReturnOffers::setEnabled(false);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         for (const auto& e : g_expected)

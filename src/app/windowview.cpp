@@ -1,0 +1,264 @@
+#include "app/windowview.h"
+
+#include "app/historynavigator.h"
+#include "app/historypane.h"
+#include "app/programbitmaps.h"
+#include "app/stripbutton.h"
+#include "app/viewmanager.h"
+#include "forms/fieldedit.h"
+#include "forms/formpagewnd.h"
+#include "html/htmlwindow.h"
+#include "modules/modulelist.h"
+#include "modules/taxmodule.h"
+#include "platform/dialogs.h"
+#include "platform/messagebox.h"
+
+#include <quorva/formcopy.h>
+
+#include <QPainter>
+#include <QScrollBar>
+
+namespace qv {
+namespace {
+
+constexpr int kButtonsTop = 5;
+constexpr int kButtonsLeft = 10;
+constexpr int kPaneTop = 40;
+
+struct PaneButton {
+    int command;
+    const char* bitmap;
+    const char* tip;
+};
+constexpr PaneButton kButtons[] = {
+    {32782, "IDB_FORM", "Click to display the form"},
+    {108, "IDB_HISTORY", "Click to display the history list"},
+    {32831, "IDB_HELP", "Click to display the help window"},
+    {136, "IDB_XCLOSE", "Click to close this window"},
+    {137, "IDB_ZOOMHISTORY", "Click to maximize or minimize this window"},
+};
+constexpr qv::Colour kHelpBackground = 0x00D6E7EF; // RGB(239,231,214)
+
+} // namespace
+
+CWindowView::CWindowView(CModuleList& modules, HistoryList& history, HistoryNavigator& navigator,
+                         ViewManager& views, QWidget* parent)
+    : QWidget(parent), m_modules(modules), m_historyList(history), m_navigator(navigator),
+      m_views(views), m_form(new CFormPageWnd(modules, this, this, nullptr, false)),
+      m_help(new HtmlWindow(this)), m_history(new CHistoryPane(history, modules, this)) {
+    pf::setCtrlId(m_form, 111);
+    m_help->setBackgroundColour(kHelpBackground);
+    for (const PaneButton& b : kButtons) {
+        auto* button = new StripButton(this);
+        button->setStrip(programButtonStrip(b.bitmap, devicePixelRatioF()), kButtonStripImages);
+        button->setToolTip(QString::fromLatin1(b.tip));
+        pf::setCtrlId(button, b.command);
+        const int id = b.command;
+        connect(button, &StripButton::clicked, this, [this, id] { RunCommand(id); });
+        if (b.command == 32782 || b.command == 108 || b.command == 32831)
+            button->setCheckable(true);
+        m_buttons.push_back(button);
+    }
+    m_history->onChoose = [this](int index) { ChooseHistoryEntry(index); };
+    m_form->onMarkModified = [this] {
+        if (onModified)
+            onModified();
+    };
+    layoutButtons();
+    showPane(FormPane);
+}
+
+CWindowView::~CWindowView() {
+    m_form->setShuttingDown(true);
+}
+
+StripButton* CWindowView::button(int id) const {
+    for (StripButton* b : m_buttons) {
+        if (pf::ctrlId(b) == id)
+            return b;
+    }
+    return nullptr;
+}
+
+void CWindowView::layoutButtons() {
+    int x = kButtonsLeft;
+    for (StripButton* b : m_buttons) {
+        if (b->isHidden())
+            continue;
+        b->move(x, kButtonsTop);
+        x += b->width() + 4;
+    }
+}
+
+void CWindowView::resizeEvent(QResizeEvent*) {
+    const QRect area(0, kPaneTop, width(), std::max(0, height() - kPaneTop));
+    for (QWidget* pane : {static_cast<QWidget*>(m_form), static_cast<QWidget*>(m_help),
+                          static_cast<QWidget*>(m_history)})
+        pane->setGeometry(area);
+}
+
+void CWindowView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QPixmap tile = programPixmap("IDB_GTILE3", devicePixelRatioF());
+    if (!tile.isNull())
+        p.drawTiledPixmap(rect(), tile);
+}
+
+void CWindowView::showPane(Pane pane) {
+    m_pane = pane;
+    if (pane == HelpPane && !m_helpLoaded && !m_helpTopic.empty()) {
+        m_help->LoadTopic(m_helpArchive, m_helpTopic);
+        m_helpLoaded = true;
+    }
+    if (pane == HistoryPane)
+        m_history->Refill();
+    m_form->setVisible(pane == FormPane);
+    m_help->setVisible(pane == HelpPane);
+    m_history->setVisible(pane == HistoryPane);
+    button(32782)->setChecked(pane == FormPane);
+    button(32831)->setChecked(pane == HelpPane);
+    button(108)->setChecked(pane == HistoryPane);
+}
+
+void CWindowView::setHelpTopic(const std::string& archive, const std::string& topic) {
+    if (archive == m_helpArchive && topic == m_helpTopic)
+        return;
+    m_helpArchive = archive;
+    m_helpTopic = topic;
+    m_helpLoaded = false;
+    if (m_pane == HelpPane && isVisible())
+        showPane(HelpPane);
+}
+
+void CWindowView::setShown(bool shown) {
+    m_zoomed = false;
+    button(137)->setStrip(programButtonStrip("IDB_ZOOMHISTORY", devicePixelRatioF()),
+                          kButtonStripImages);
+    m_views.setUpperShare(shown ? kUpperShare : 1.0);
+    if (shown)
+        showPane(m_pane);
+}
+
+void CWindowView::zoom() {
+    const bool zoomIn = !m_zoomed;
+    m_views.setUpperShare(zoomIn ? 0.0 : kUpperShare);
+    button(137)->setStrip(
+        programButtonStrip(zoomIn ? "IDB_SHRINKHISTORY" : "IDB_ZOOMHISTORY", devicePixelRatioF()),
+        kButtonStripImages);
+    m_zoomed = zoomIn;
+    if (QWidget* main = m_views.mainView())
+        main->update();
+}
+
+void CWindowView::RunCommand(int id) {
+    switch (id) {
+    case 32782:
+        showPane(FormPane);
+        break;
+    case 32831:
+        showPane(HelpPane);
+        break;
+    case 108:
+        showPane(HistoryPane);
+        break;
+    case 136:
+        setShown(false);
+        break;
+    case 137:
+        zoom();
+        break;
+    default:
+        break;
+    }
+}
+
+void CWindowView::showRef(bool show) {
+    if (!show) {
+        pf::sendMessage(m_form, pf::UM_CLOSE_PAGE);
+        m_shown = {};
+        return;
+    }
+    if (m_shown.module == m_ref.module && m_shown.form == m_ref.form &&
+        m_shown.copy == m_ref.copy && m_form->copy())
+        return;
+    pf::sendMessage(m_form, pf::UM_CLOSE_PAGE);
+    m_form->verticalScrollBar()->setValue(0);
+    m_form->horizontalScrollBar()->setValue(0);
+    m_form->OpenCopy(m_ref);
+    m_shown = m_ref;
+}
+
+void CWindowView::ChooseHistoryEntry(int index) {
+    if (commitMainView && !commitMainView())
+        return;
+    if (index < 0 || std::size_t(index) >= m_historyList.size())
+        return;
+    const HistoryEntry& entry = m_historyList.at(std::size_t(index));
+    if (!m_navigator.accepts(entry)) {
+        const bool page = entry.kind == HistoryEntry::InterviewPage;
+        pf::messageBox(page ? "You no longer have the state module attached to this return.\r\n "
+                            : "The form selected from the history list no longer exists.\r\n ",
+                       pf::MB_OK | pf::MB_ICONWARNING);
+        return;
+    }
+    m_historyList.setIndex(index);
+    m_navigator.Reopen(entry, true);
+}
+
+pf::LRESULT CWindowView::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lparam) {
+    switch (msg) {
+    case UM_SHOW_FORM_PANE:
+        if (wparam == 5)
+            showPane(FormPane);
+        else
+            m_form->hide();
+        return 1;
+    case UM_SHOW_HELP_PANE:
+        showPane(HelpPane);
+        return 1;
+    case UM_SHOW_HISTORY_PANE:
+        showPane(HistoryPane);
+        return 1;
+    case UM_SET_REF:
+        m_ref = CFieldEdit::UnpackFieldRef(lparam);
+        return 1;
+    case UM_SHOW_REF:
+        showRef(wparam == 1);
+        return 1;
+    case UM_SHOW_VIEW:
+        setShown(wparam == 1);
+        return 1;
+    case UM_LAYOUT_PANES:
+        layoutButtons();
+        if (wparam == 5) {
+            showPane(m_pane);
+        } else {
+            m_form->hide();
+            m_help->hide();
+            m_history->hide();
+        }
+        return 1;
+    case pf::UM_LINK_CLICKED:
+        if (const char* topic = reinterpret_cast<const char*>(wparam)) {
+            m_help->LoadTopic(m_helpArchive, topic);
+            m_helpTopic.clear();
+            m_helpLoaded = true;
+        }
+        return 1;
+    case pf::UM_COMMIT_FIELD:
+    case pf::UM_MIRROR_TEXT:
+    case pf::UM_GOTO_FIELD:
+    case pf::UM_GET_FIELD_WIDTH:
+        if (m_form->isHidden() || !isVisible())
+            return msg == pf::UM_COMMIT_FIELD ? 1 : 0;
+        return pf::sendMessage(m_form, msg, wparam, lparam);
+    case pf::UM_GET_MODULE:
+        return reinterpret_cast<pf::LRESULT>(m_modules.GetByNumber(m_shown.module));
+    case pf::UM_VALUE_STORED:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace qv

@@ -1,0 +1,280 @@
+#include "app/appsettings.h"
+#include "app/autosaver.h"
+#include "app/fieldhelpers.h"
+#include "app/fieldstatus.h"
+#include "app/mainframe.h"
+#include "app/maintoolbar.h"
+#include "app/programbitmaps.h"
+#include "app/returnoffers.h"
+#include "app/stripbutton.h"
+#include "app/taxapp.h"
+#include "app/viewmanager.h"
+#include "app/windowview.h"
+#include "modules/modulelist.h"
+#include "modules/taxmodule.h"
+#include "platform/dialogs.h"
+#include "platform/messagebox.h"
+#include "platform/profile.h"
+#include "storage/taxdoc.h"
+#include "testenv.h"
+
+#include <quorva/field.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QSplitter>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qv::AutoSaver;
+using qv::CTaxApp;
+
+TEST(FieldStatus, TextsByFlags) {
+    const std::pair<unsigned, const char*> cases[] = {
+        {FF_OVERRIDDEN | FF_ESTIMATED, "Overridden field"},
+        {FF_OVERRIDDEN | FF_PROTECTED, "Overridden field"},
+        {FF_PROTECTED | FF_CALCULATED, "Protected field"},
+        {FF_CALCULATED, "Calculated field"},
+        {FF_CALCULATED | FF_ENTERABLE, "User entered field"},
+        {FF_CALCULATED | FF_ENTERABLE | FF_ESTIMATED, "Estimated field"},
+        {FF_ESTIMATED, "Estimated field"},
+        {0, "User entered field"},
+    };
+    for (const auto& [flags, text] : cases)
+        EXPECT_EQ(text, qv::FieldStatusText(flags)) << std::hex << flags;
+}
+
+// The autosave timer with its program side replaced by switches the test sets.
+struct AutoSaveRig {
+    bool modified = true;
+    bool untitled = false;
+    bool autoSaveOn = true;
+    bool canOffer = true;
+    int saves = 0;
+    AutoSaver saver;
+    AutoSaveRig() {
+        saver.setHooks({[this] { return modified; }, [this] { return untitled; },
+                        [this] { return autoSaveOn; }, [this] { return canOffer; },
+                        [this] {
+                            ++saves;
+                            modified = false;
+                        }});
+    }
+};
+
+void answerOffer(bool yes, bool automatically) {
+    pf::queueDialogCallback([yes, automatically](QDialog& dialog) {
+        EXPECT_EQ("Save your data", dialog.windowTitle().toStdString());
+        pf::dlgItemAs<QCheckBox>(&dialog, 1018)->setChecked(automatically);
+        yes ? dialog.accept() : dialog.reject();
+    });
+}
+
+TEST(AutoSave, OffersEveryThreeMinutesAndRemembersTheChoice) {
+    AutoSaveRig rig;
+    EXPECT_EQ(AutoSaver::kPeriodMs, rig.saver.interval());
+    answerOffer(false, false);
+    rig.saver.tick();
+    EXPECT_EQ(0, rig.saves);
+    EXPECT_EQ(AutoSaver::kPeriodMs, rig.saver.interval());
+    answerOffer(true, true);
+    rig.saver.tick();
+    EXPECT_EQ(1, rig.saves);
+    EXPECT_EQ(1, rig.saver.autoSaveDialogChoice());
+    EXPECT_EQ(1, qv::settings::getInt("DATA", "AUTOSAVEDLG"));
+    // From now on it saves without asking; nothing to save, nothing happens.
+    rig.saver.tick();
+    EXPECT_EQ(1, rig.saves);
+    rig.modified = true;
+    rig.saver.tick();
+    EXPECT_EQ(2, rig.saves);
+}
+
+TEST(AutoSave, WaitsTenSecondsWhileADialogIsOpen) {
+    AutoSaveRig rig;
+    rig.canOffer = false;
+    rig.saver.tick();
+    EXPECT_EQ(AutoSaver::kRetryMs, rig.saver.interval());
+    EXPECT_EQ(0, rig.saves);
+    rig.canOffer = true;
+    answerOffer(true, false);
+    rig.saver.tick();
+    EXPECT_EQ(1, rig.saves);
+    EXPECT_EQ(AutoSaver::kPeriodMs, rig.saver.interval());
+    EXPECT_EQ(0, rig.saver.autoSaveDialogChoice());
+}
+
+TEST(AutoSave, SavingAutomaticallyNeedsTheSwitchOn) {
+    pf::Profile::app().writeInt("DATA", "AUTOSAVEDLG", 1);
+    AutoSaveRig rig;
+    EXPECT_EQ(1, rig.saver.autoSaveDialogChoice());
+    rig.autoSaveOn = false;
+    for (int i = 0; i < 3; ++i)
+        rig.saver.tick();
+    EXPECT_EQ(0, rig.saves);
+    // On, but untitled: the user is told before Save asks for a name.
+    rig.autoSaveOn = true;
+    rig.untitled = true;
+    qvtest::expectBox(
+        "AutoSave is turned on.\n\nHowever, the currently open return has not been given a "
+        "filename. In the next dialog that appears, please specify a filename for the currently "
+        "open return.",
+        pf::IDOK, pf::MB_OK | pf::MB_ICONINFORMATION);
+    rig.saver.tick();
+    EXPECT_EQ(1, rig.saves);
+}
+
+TEST(AutoSave, CancellingSaveAsLeavesTheChoiceUnwritten) {
+    AutoSaveRig rig;
+    rig.untitled = true;
+    answerOffer(true, true);
+    rig.saver.tick();
+    EXPECT_EQ(1, rig.saves);
+    EXPECT_EQ(0, rig.saver.autoSaveDialogChoice());
+    EXPECT_EQ(0, qv::settings::getInt("DATA", "AUTOSAVEDLG"));
+}
+
+TEST(MainFrame, CannotShrinkBelowItsFirstSize) {
+    qv::CMainFrame frame;
+    const QSize first = frame.size();
+    EXPECT_EQ(first, frame.minimumTrackingSize());
+    EXPECT_EQ(std::min(6 * 96 + 120, first.width()), first.width());
+    frame.resize(first.width() - 100, first.height() - 100);
+    EXPECT_EQ(first, frame.size());
+    frame.resize(first.width() + 50, first.height());
+    EXPECT_EQ(first.width() + 50, frame.size().width());
+}
+
+TEST(MainFrame, ToolbarButtonsFollowTheirCommands) {
+    qv::CMainFrame frame;
+    frame.show();
+    qv::CMainToolbar* bar = frame.mainToolbar();
+    ASSERT_EQ(13u, qv::CMainToolbar::buttons().size());
+    int ran = 0;
+    bool enabled = false;
+    frame.commands().setHandler(
+        32855, [&ran] { ++ran; }, [&enabled] { return enabled; });
+    frame.commands().refreshNow();
+    qv::StripButton* summary = bar->button(32855);
+    ASSERT_NE(nullptr, summary);
+    EXPECT_FALSE(summary->isEnabled());
+    EXPECT_EQ(qv::StripButton::Disabled, summary->currentImage());
+    enabled = true;
+    frame.commands().refreshNow();
+    EXPECT_TRUE(summary->isEnabled());
+    summary->click();
+    EXPECT_EQ(1, ran);
+    // One row, five pixels apart, ten after Forward and twenty after Forms.
+    const auto x = [bar](int id) { return bar->button(id)->geometry(); };
+    EXPECT_EQ(5, x(32861).left());
+    EXPECT_EQ(5, x(32861).top());
+    EXPECT_EQ(x(32861).right() + 1 + 5, x(32862).left());
+    EXPECT_EQ(x(32862).right() + 1 + 10, x(57603).left());
+    EXPECT_EQ(x(103).right() + 1 + 20, x(32855).left());
+}
+
+TEST(ProgramBitmaps, EveryNamedBitmapRendersCrispAtEachPixelRatio) {
+    const char* names[] = {"IDB_MTBACK", "IDB_GTILE3",  "407",          "IDB_XCLOSE",
+                           "IDB_SPLASH", "IDB_INTRO_M", "IDB_REDALERT", "IDB_HTMLROUND",
+                           "303",        "128"};
+    for (const char* name : names) {
+        const QImage one = qv::programImage(name, 1.0);
+        const QImage two = qv::programImage(name, 2.0);
+        ASSERT_FALSE(one.isNull()) << name;
+        EXPECT_EQ(one.size() * 2, two.size()) << name;
+        EXPECT_EQ(one.deviceIndependentSize(), two.deviceIndependentSize()) << name;
+        // Drawn, not blank.
+        EXPECT_NE(one.pixel(one.width() / 2, one.height() / 2) >> 24, 0u) << name;
+    }
+    EXPECT_TRUE(qv::programImage("idb_mtback").size() == qv::programImage("IDB_MTBACK").size());
+    EXPECT_TRUE(qv::programImage("IDB_NO_SUCH").isNull());
+    const QImage strip = qv::programButtonStrip("IDB_MTSAVE", 2.0);
+    EXPECT_EQ(qv::programImage("IDB_MTSAVE", 2.0).height() * qv::kButtonStripImages,
+              strip.height());
+}
+
+// The whole program with its modules; the offers after an open switched on.
+class FrameAppTest : public ::testing::Test {
+protected:
+    void start() {
+        qv::ReturnOffers::setEnabled(true);
+        ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
+    }
+    void TearDown() override { app.ExitInstance(); }
+    static void closeNext(const char* title, int result = QDialog::Rejected) {
+        const std::string expected = title;
+        pf::queueDialogCallback([expected, result](QDialog& dialog) {
+            EXPECT_EQ(expected, dialog.windowTitle().toStdString());
+            dialog.done(result);
+        });
+    }
+    CTaxApp app;
+};
+
+TEST_F(FrameAppTest, OneInstalledStateIsOfferedOnceAndNoLeavesTheReturnAlone) {
+    pf::Profile::app().writeString("Modules", "IL", "1");
+    start();
+    CTaxModule* il = app.modules().GetByNumber(2);
+    ASSERT_NE(nullptr, il);
+    ASSERT_FALSE(il->IsActive());
+    qvtest::expectBox("The " + il->GetModuleTitle() +
+                          " state module has been installed, would you like to include it in "
+                          "this return?",
+                      pf::IDNO, pf::MB_YESNO | pf::MB_ICONQUESTION);
+    closeNext("Import Quorva 2001 Return");
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(il->IsActive());
+    EXPECT_FALSE(app.document()->isModified());
+    EXPECT_EQ(1u, qvtest::shownBoxes().size());
+}
+
+TEST_F(FrameAppTest, NoStatePromptUnlessTheClientLivesWithoutAStateTax) {
+    for (const bool texas : {true, false}) {
+        SCOPED_TRACE(texas);
+        start();
+        if (texas)
+            ASSERT_TRUE(SetFieldByName(*app.modules().federal(), "LivesInTX", true));
+        else
+            closeNext("No State Program");
+        closeNext("Import Quorva 2001 Return");
+        QApplication::processEvents();
+        EXPECT_EQ(0u, pf::pendingDialogCallbacks());
+        app.ExitInstance();
+    }
+}
+
+TEST_F(FrameAppTest, FieldStatusAndBarsFollowTheMainView) {
+    ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
+    qv::CMainFrame* frame = app.mainFrame();
+    frame->show();
+    QApplication::processEvents();
+    // Start-up hides the status bar; the form view shows its own bar.
+    EXPECT_TRUE(frame->isBarShown(qv::CMainFrame::Bar::Form));
+    EXPECT_FALSE(frame->isBarShown(qv::CMainFrame::Bar::Interview));
+    EXPECT_FALSE(frame->isBarShown(qv::CMainFrame::Bar::Explorer));
+    auto* explorer = new QWidget;
+    explorer->setProperty("qvBar", qv::CMainFrame::kExplorerBarId);
+    frame->setMainView(explorer);
+    EXPECT_TRUE(frame->isBarShown(qv::CMainFrame::Bar::Explorer));
+    EXPECT_FALSE(frame->isBarShown(qv::CMainFrame::Bar::Form));
+    EXPECT_EQ(explorer, frame->mainView());
+    // The panes view: the history command shows it at 45 % and its history pane.
+    qv::CWindowView* panes = app.windowView();
+    frame->commands().execute(32878);
+    EXPECT_EQ(qv::CWindowView::HistoryPane, panes->visiblePane());
+    EXPECT_DOUBLE_EQ(0.45, frame->views().upperShare());
+    panes->RunCommand(137);
+    EXPECT_TRUE(panes->zoomed());
+    EXPECT_DOUBLE_EQ(0.0, frame->views().upperShare());
+    panes->RunCommand(137);
+    EXPECT_DOUBLE_EQ(0.45, frame->views().upperShare());
+    panes->RunCommand(136);
+    EXPECT_DOUBLE_EQ(1.0, frame->views().upperShare());
+    QApplication::processEvents();
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "app/appsettings.h"
+#include "app/formviewhost.h"
+#include "app/historypane.h"
+#include "app/mainframe.h"
+#include "app/taxapp.h"
+#include "app/windowview.h"
+#include "forms/formpagewnd.h"
+#include "forms/formsview.h"
+#include "forms/historylist.h"
+#include "modules/modulelist.h"
+#include "modules/taxmodule.h"
+#include "platform/filedialog.h"
+#include "platform/messagebox.h"
+#include "storage/taxdoc.h"
+#include "testenv.h"
+
+#include <quorva/field.h>
+#include <quorva/formcopy.h>
+#include <quorva/formmanager.h>
+
+#include <QApplication>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using qv::CTaxApp;
+
+constexpr const char* kSaveChanges =
+    "The currently opened return has been modified. \n\nDo you wish to save the changes?";
+
+// The program as a user starts it, driven with keys.
+class FrameJourney : public ::testing::Test {
+protected:
+    void start(const std::string& path = {}) {
+        app = std::make_unique<CTaxApp>();
+        QStringList args{"quorva02"};
+        if (!path.empty())
+            args << QString::fromStdString(path);
+        ASSERT_TRUE(app->InitInstance(CTaxApp::parseArguments(args)));
+        frame()->show();
+        QApplication::setActiveWindow(frame());
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        if (app)
+            app->ExitInstance();
+    }
+    qv::CMainFrame* frame() const { return app->mainFrame(); }
+    qv::CFormsView* view() const { return app->forms()->view(); }
+    CField* currentField() const { return view()->page()->currentField(); }
+    std::string text(CField* field) const {
+        char buffer[256] = {};
+        field->GetText(buffer, sizeof buffer);
+        return buffer;
+    }
+    // Types into whatever has the keyboard focus, as a user would.
+    static void type(const char* keys) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(nullptr, focus);
+        QTest::keyClicks(focus, QString::fromLatin1(keys));
+    }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : QApplication::activeWindow(), key, modifiers);
+        QApplication::processEvents();
+    }
+    void shot(const std::string& name) {
+        frame()->grab().save(QString::fromStdString(qvtest::artifactDir() + name), "PNG");
+    }
+
+    std::unique_ptr<CTaxApp> app;
+};
+
+TEST_F(FrameJourney, NoTypedValueIsLostBySaveOrByClosing) {
+    start();
+    ASSERT_NE(nullptr, view());
+    CField* first = currentField();
+    ASSERT_NE(nullptr, first);
+    type("Smith");
+    // Ctrl+S on an untitled return: Save As asks for a name; the typed value goes with it.
+    const std::string path = qvtest::env().root + "Smith.ta2";
+    std::vector<std::string> asked;
+    pf::setFileDialogHandler([&](const pf::FileDialogSpec& spec) {
+        asked.push_back(spec.title);
+        return path;
+    });
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(std::vector<std::string>{"Save As"}, asked);
+    EXPECT_EQ("Smith", text(first));
+    EXPECT_FALSE(app->document()->isModified());
+    ASSERT_TRUE(std::filesystem::exists(path));
+    shot("journey-form-after-save.png");
+
+    // Typed again and the window closed: the question comes, Yes saves, the window goes.
+    type("son");
+    qvtest::expectBox(kSaveChanges, pf::IDYES);
+    EXPECT_TRUE(frame()->close());
+    EXPECT_EQ("Smithson", text(first));
+    app->ExitInstance();
+    app.reset();
+
+    start(path);
+    CField* again = currentField();
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ("Smithson", text(again));
+    // Cancel keeps the window and the value; a refused exit changes nothing.
+    press(Qt::Key_End);
+    type("s");
+    qvtest::expectBox(kSaveChanges, pf::IDCANCEL);
+    frame()->commands().execute(57665);
+    EXPECT_TRUE(frame()->isVisible());
+    EXPECT_EQ("Smithsons", text(again));
+    EXPECT_TRUE(app->document()->isModified());
+    qvtest::expectBox(kSaveChanges, pf::IDNO);
+    frame()->commands().execute(57665);
+    EXPECT_FALSE(frame()->isVisible());
+}
+
+TEST_F(FrameJourney, BackForwardSaveQuitRestartRestoresTheLastPlace) {
+    // A return on disk, opened from the command line.
+    const std::string path = qvtest::env().root + "Jones.ta2";
+    start();
+    pf::setFileDialogHandler([&](const pf::FileDialogSpec&) { return path; });
+    frame()->commands().execute(57603);
+    app->ExitInstance();
+    app.reset();
+
+    start(path);
+    CFormManager* fm = app->modules().federal()->formManager();
+    const int w4 = fm->FindForm("USDW4"), f1040x = fm->FindForm("USF1040X");
+    frame()->commands().execute(32790); // Federal > Update W4
+    EXPECT_EQ(w4, view()->fieldRef().form);
+    frame()->commands().execute(33022); // Amended Return > Amended Form
+    EXPECT_EQ(f1040x, view()->fieldRef().form);
+    shot("main-window-form-bar.png");
+    press(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(w4, view()->fieldRef().form);
+    press(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(f1040x, view()->fieldRef().form);
+    EXPECT_FALSE(frame()->commands().isEnabled(32862));
+    press(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(w4, view()->fieldRef().form);
+    EXPECT_TRUE(frame()->commands().isEnabled(32862));
+
+    // The history in the lower panes, then a stand-in for the explorer with its bar.
+    frame()->commands().execute(32878);
+    QApplication::processEvents();
+    EXPECT_FALSE(app->windowView()->historyPane()->listedIndexes().empty());
+    shot("main-window-history-pane.png");
+    auto* explorer = new QWidget;
+    explorer->setProperty("qvBar", qv::CMainFrame::kExplorerBarId);
+    frame()->setMainView(explorer);
+    QApplication::processEvents();
+    shot("main-window-explorer-bar.png");
+    press(Qt::Key_Right, Qt::ControlModifier);
+    ASSERT_NE(nullptr, view());
+    EXPECT_EQ(f1040x, view()->fieldRef().form);
+    frame()->statusBar()->show();
+    QApplication::processEvents();
+    shot("main-window-status-bar.png");
+
+    // Saved with Ctrl+S and quit; the next start comes back to the newest place.
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(app->document()->isModified());
+    EXPECT_TRUE(frame()->close());
+    app->ExitInstance();
+    app.reset();
+    start(path);
+    ASSERT_NE(nullptr, view());
+    EXPECT_EQ(f1040x, view()->fieldRef().form);
+}
+
+} // namespace
