@@ -2,9 +2,11 @@
 
 #include "app/mainframe.h"
 #include "app/taxapp.h"
+#include "platform/dialogs.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPixmap>
 #include <QTimer>
 
@@ -37,6 +39,16 @@ int reportBox(const std::string& text, unsigned flags, const std::string&) {
     return pf::IDOK;
 }
 
+// Nor a dialog: it is cancelled, and the cancel said on standard error. A password question
+// at start then leaves that return closed and the program goes on with a new one.
+int cancelDialog(QDialog& dialog) {
+    std::fprintf(stderr,
+                 "quorva02: the dialog \"%s\" was answered Cancel: off-screen nobody can "
+                 "answer it\n",
+                 dialog.windowTitle().toLocal8Bit().constData());
+    return QDialog::Rejected;
+}
+
 } // namespace
 
 int runApplication(int argc, char** argv) {
@@ -56,8 +68,10 @@ int runApplication(int argc, char** argv) {
                      options.error.c_str());
         return 2;
     }
-    if (screenshot)
+    if (screenshot || QGuiApplication::platformName() == QLatin1String("offscreen")) {
         pf::setMessageBoxHandler(reportBox);
+        pf::setUnexpectedDialogHandler(cancelDialog);
+    }
 
     CTaxApp app;
     if (!app.InitInstance(options))

@@ -41,6 +41,8 @@ struct AppSeams {
     // Loan (false) or savings (true) calculator; the HTML document dialog in a mode.
     std::function<void(bool savings)> showLoanCalculator;
     std::function<void(int mode, const FieldRef& context)> showPageDialog;
+    // Interview, while it is the main view: why the state module may not be removed now.
+    std::function<std::string(const std::string& moduleName)> stateRemovalRefusal;
 };
 
 } // namespace qv

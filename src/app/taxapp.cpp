@@ -6,6 +6,7 @@
 #include "app/formviewhost.h"
 #include "app/mainframe.h"
 #include "app/returncommands.h"
+#include "app/returndataguard.h"
 #include "app/selectbrowserdlg.h"
 #include "app/splashwindow.h"
 #include "app/startpanel.h"
@@ -14,8 +15,6 @@
 #include "forms/historylist.h"
 #include "interview/pagestack.h"
 #include "modules/modulelist.h"
-#include "modules/resetstatedlg.h"
-#include "modules/selectstatedlg.h"
 #include "modules/taxmodule.h"
 #include "modules/versioninfodlg.h"
 #include "platform/dialogs.h"
@@ -25,7 +24,6 @@
 #include "platform/misc.h"
 #include "platform/paths.h"
 #include "storage/memdatafile.h"
-#include "storage/returnbackup.h"
 #include "storage/taxdoc.h"
 
 #include <QApplication>
@@ -209,7 +207,6 @@ void CTaxApp::setUpMainFrame() {
 void CTaxApp::registerCommands() {
     CommandTable& commands = m_frame->commands();
     CModuleList& list = modules();
-    const auto haveStates = [&list] { return list.GetCount() > 1; };
     commands.setHandler(cmd::Exit, [this] { m_frame->close(); });
     commands.setHandler(
         cmd::AutoSave, [this] { toggleAutoSave(); }, {}, [this] { return autoSave(); });
@@ -219,20 +216,6 @@ void CTaxApp::registerCommands() {
         CSelectBrowserDlg dialog(DetectBrowsers(), m_frame.get());
         pf::execDialog(dialog);
     });
-    commands.setHandler(
-        cmd::SelectState,
-        [this, &list] {
-            CAddStates dialog(list, false, m_frame.get());
-            pf::execDialog(dialog);
-        },
-        haveStates);
-    commands.setHandler(
-        cmd::ResetStateData,
-        [this, &list] {
-            CResetStateDlg dialog(list, m_frame.get());
-            pf::execDialog(dialog);
-        },
-        haveStates);
     commands.setHandler(cmd::VersionInformation, [this, &list] {
         CVersionInfoDlg dialog(list, m_frame.get());
         pf::execDialog(dialog);
@@ -244,26 +227,9 @@ void CTaxApp::registerCommands() {
 }
 
 void CTaxApp::guardFormAcrossReturns() {
-    CommandTable& commands = m_frame->commands();
-    CTaxDoc& doc = *m_doc;
-    const auto around = [this](std::function<void()> change) {
-        return [this, change] {
-            // A refused store keeps the user on the field and the return as it is.
-            if (m_formHost->view() &&
-                pf::sendMessage(m_formHost->view(), pf::UM_COMMIT_FIELD, 0, 1) == 0)
-                return;
-            m_formHost->DropForm();
-            change();
-            m_formHost->ShowDefaultForm();
-        };
-    };
-    commands.setHandler(cmd::NewReturn, around([&doc] { doc.NewDocumentFile(); }));
-    commands.setHandler(cmd::OpenReturn, around([&doc] {
-                            const std::string path = CTaxDoc::PromptFileName(true, "Open", "");
-                            if (!path.empty())
-                                doc.OpenReturnFile(path);
-                        }));
-    commands.setHandler(cmd::RestoreBackup, around([&doc] { RestoreReturnBackup(doc); }));
+    m_returnGuard =
+        std::make_unique<ReturnDataGuard>(*m_frame, *m_formHost, *m_doc, modules(), m_seams);
+    m_returnGuard->registerCommands();
 }
 
 void CTaxApp::toggleAutoSave() {
@@ -284,6 +250,7 @@ void CTaxApp::ExitInstance() {
     modules().setStateMenuRebuilder({});
     if (m_document == m_returnCommands.get())
         m_document = nullptr;
+    m_returnGuard.reset();
     m_returnCommands.reset();
     m_doc.reset();
     if (m_history)

@@ -18,6 +18,7 @@ namespace qv {
 
 class CMainFrame;
 class FormViewHost;
+class ReturnDataGuard;
 class HistoryList;
 class PageStack;
 class ReturnCommands;
@@ -84,7 +85,7 @@ private:
     bool openStartupReturn(const Options& options);
     void setUpMainFrame();
     void registerCommands();
-    // New, Open and Restore replace the return: the form view lets go of its copy first.
+    // Commands that replace or remove return data: the views let go of its copies first.
     void guardFormAcrossReturns();
 
     AppDataFileHost m_fileHost;
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<PageStack> m_pageStack;
     std::unique_ptr<CTaxDoc> m_doc;
     std::unique_ptr<ReturnCommands> m_returnCommands;
+    std::unique_ptr<ReturnDataGuard> m_returnGuard;
     bool m_newReturn = false;
     bool m_maximized = false;
     bool m_initialized = false;

@@ -71,8 +71,19 @@ void CFieldEdit::SetUp(CField* field, int controlNumber, unsigned layoutFlags, i
 }
 
 void CFieldEdit::SetFieldText(const std::string& text) {
-    setText(pf::toQt(text));
+    ShowText(text);
     setModified(false);
+}
+
+void CFieldEdit::ShowText(const std::string& text) {
+    const QString value = pf::toQt(text);
+    setMaxLength(std::max(m_textLimit, int(value.size())));
+    setText(value);
+}
+
+void CFieldEdit::SetTextLimit(int limit) {
+    m_textLimit = limit > 0 ? limit : kNoLimit;
+    setMaxLength(std::max(m_textLimit, int(text().size())));
 }
 
 void CFieldEdit::SetField(CField* field, int controlNumber) {
@@ -418,6 +429,9 @@ int CFieldEdit::checkCharacter(std::string& out, int& caret, const std::string& 
 void CFieldEdit::onTextEdited() {
     const std::string text = Text();
     int caret = cursorPosition();
+    // Room left over from a long value shrinks as it is deleted: typing stays within the limit.
+    if (maxLength() > m_textLimit && int(text.size()) < maxLength())
+        setMaxLength(std::max(m_textLimit, int(text.size())));
     if (m_mask.empty() || m_backspacePressed) {
         if (m_mode == MirrorMode)
             ReportText(text);
