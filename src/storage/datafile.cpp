@@ -142,6 +142,48 @@ private:
     Checksum m_sum;
 };
 
+// The name a save's temporary file begins with, beside the return named `base`.
+std::string saveFilePrefix(const std::string& base) {
+    return "." + base + ".";
+}
+
+// A save killed before its rename leaves its temporary file behind, as large as the return.
+// They are recognised by name (the prefix and mkstemp's six characters) and removed.
+void removeStaleSaveFiles(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix =
+        saveFilePrefix(slash == std::string::npos ? path : path.substr(slash + 1));
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error), end;
+    for (; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const bool plain = std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                                       [](char c) { return std::isalnum((unsigned char)c); });
+        if (plain && it->is_regular_file(error))
+            ::unlink(it->path().c_str());
+    }
+}
+
+// The rewrite without a file beside it, for a folder that takes no new file. The new size is
+// reserved before the first byte is written, so a full disk fails while the old return is
+// still whole; the file is cut to the new length only once every byte of it is durable.
+template <class Write>
+bool rewriteInPlace(const std::string& target, std::uint64_t size, Write write) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              (std::uint64_t(st.st_size) >= size || ::posix_fallocate(fd, 0, off_t(size)) == 0) &&
+              write(fd) && ::fsync(fd) == 0;
+    ok = ok && ::ftruncate(fd, off_t(size)) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
 // The file a save replaces: a symbolic link is followed, so the link stays a link.
 std::string replaceTarget(const std::string& path) {
     struct stat st;
@@ -252,7 +294,7 @@ int CDataFile::OpenAndRead(const std::string& path, const char* mode) {
     m_path = FullPath(path);
     // A return (always read into memory) is the file whose saves leave temporary files.
     if (m_memMode)
-        RemoveStaleSaveFiles(m_path);
+        removeStaleSaveFiles(m_path);
     return 1;
 }
 
@@ -558,8 +600,13 @@ bool CDataFile::SaveReplacing() {
     if (fd < 0) {
         // A folder that takes no new file (one the user may not write) still holds a return
         // the user may write: that one is rewritten where it is.
-        const bool existing = errno == EACCES || errno == EPERM;
-        return existing && ::access(target.c_str(), W_OK) == 0 && RewriteInPlace(target);
+        if ((errno != EACCES && errno != EPERM) || ::access(target.c_str(), W_OK) != 0)
+            return false;
+        std::uint64_t size = BuildHeader(m_saveVersion).size() + 1 + 4;
+        for (const Entry& e : m_entries)
+            size += e.name.size() + 1 + 8 + e.length;
+        return rewriteInPlace(target, size,
+                              [this](int out) { return WriteFile(out, m_saveVersion); });
     }
     bool ok = ::fchmod(fd, mode) == 0 && WriteFile(fd, m_saveVersion) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
@@ -568,57 +615,8 @@ bool CDataFile::SaveReplacing() {
         return false;
     }
     syncFolder(folder);
-    RemoveStaleSaveFiles(target);
+    removeStaleSaveFiles(target);
     return true;
-}
-
-std::uint64_t CDataFile::SavedSize(std::uint32_t version) const {
-    std::uint64_t size = BuildHeader(version).size() + 1 + 4;
-    for (const Entry& e : m_entries)
-        size += e.name.size() + 1 + 8 + e.length;
-    return size;
-}
-
-// The rewrite without a file beside it. The new size is reserved before the first byte is
-// written, so a full disk fails while the old return is still whole; the file is cut to the
-// new length only once every byte of it is durable, so a shorter return never leaves a
-// window in which the file ends early.
-bool CDataFile::RewriteInPlace(const std::string& target) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const std::uint64_t size = SavedSize(m_saveVersion);
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              (std::uint64_t(st.st_size) >= size || ::posix_fallocate(fd, 0, off_t(size)) == 0) &&
-              WriteFile(fd, m_saveVersion) && ::fsync(fd) == 0;
-    ok = ok && ::ftruncate(fd, off_t(size)) == 0 && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok;
-}
-
-std::string CDataFile::saveFilePrefix(const std::string& base) {
-    return "." + base + ".";
-}
-
-// A save killed before its rename leaves its temporary file behind, as large as the return.
-// They are recognised by name (the prefix and mkstemp's six characters) and removed.
-void CDataFile::RemoveStaleSaveFiles(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string prefix =
-        saveFilePrefix(slash == std::string::npos ? path : path.substr(slash + 1));
-    std::error_code error;
-    std::filesystem::directory_iterator it(folder, error), end;
-    for (; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const bool plain = std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
-                                       [](char c) { return std::isalnum((unsigned char)c); });
-        if (plain && it->is_regular_file(error))
-            ::unlink(it->path().c_str());
-    }
 }
 
 int CDataFile::Save(const std::string& path) {

@@ -134,10 +134,4 @@ protected:
 
 private:
     bool SaveReplacing();
-    bool RewriteInPlace(const std::string& target);
-    // The size WriteFile makes for the entries now in memory.
-    std::uint64_t SavedSize(std::uint32_t version) const;
-    // The name a save's temporary file begins with, beside the return named `base`.
-    static std::string saveFilePrefix(const std::string& base);
-    static void RemoveStaleSaveFiles(const std::string& path);
 };
