@@ -1,5 +1,6 @@
 #include "forms/fieldedit.h"
 
+#include "forms/editorkeys.h"
 #include "forms/fieldactions.h"
 #include "forms/fieldedithost.h"
 #include "forms/fieldformat.h"
@@ -188,6 +189,14 @@ pf::LRESULT CFieldEdit::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lp
 // ---- Keys ----
 
 bool CFieldEdit::event(QEvent* e) {
+    // A key that belongs to the window is left unaccepted, so its shortcut runs (override)
+    // or it goes on to the parents (press) without being typed.
+    if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+        if (qv::PassesToWindow(*static_cast<QKeyEvent*>(e))) {
+            e->ignore();
+            return true;
+        }
+    }
     // Tab and Shift+Tab move between fields through the owner, never by focus chain.
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);

@@ -18,6 +18,7 @@
 #include "storage/taxdoc.h"
 #include "testenv.h"
 
+#include <quorva/formcopy.h>
 #include <quorva/formmanager.h>
 
 #include <QAbstractButton>
@@ -75,6 +76,8 @@ class ReturnDataGuardTest : public ::testing::Test {
 protected:
     void start(const QStringList& arguments = {}) {
         pf::Profile::app().writeString("Modules", "IL", "1");
+        // The return tool leaves its last file in the settings; the program starts afresh.
+        pf::Profile::app().writeString("DATA", "LAST FILE OPENED", "");
         ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"} + arguments)));
         QApplication::processEvents();
         ASSERT_NE(nullptr, forms()->view());
@@ -101,8 +104,12 @@ protected:
     void openIllinoisForm() {
         il()->SetActive(true);
         const int number = app.modules().IndexOf("IL");
-        const int form = il()->formManager()->FindForm("IL1040");
-        ASSERT_TRUE(forms()->OpenForm({std::uint16_t(number), std::uint16_t(form), 0, 0}));
+        CFormManager* fm = il()->formManager();
+        const int form = fm->FindForm("IL1040");
+        CFormCopy* copy = fm->GetFormCopy(form, 1);
+        ASSERT_NE(nullptr, copy);
+        ASSERT_TRUE(forms()->OpenForm(
+            {std::uint16_t(number), std::uint16_t(form), std::uint16_t(copy->GetCopyNumber()), 0}));
         ASSERT_EQ("IL1040", shownForm());
     }
 
@@ -208,7 +215,9 @@ TEST_F(ReturnDataGuardTest, AStateWhoseFormIsOnScreenIsNeitherRemovedNorReset) {
                       pf::IDOK);
     EXPECT_TRUE(commands().execute(qv::cmd::ResetStateData));
     EXPECT_EQ("IL1040", shownForm());
-    typeOnScreen("1");
+    // The page still reads its copy: drawn whole, its field stored.
+    EXPECT_FALSE(forms()->view()->grab().isNull());
+    EXPECT_NE(0, pf::sendMessage(forms()->view(), pf::UM_COMMIT_FIELD, 0, 1));
 
     // With Form 1040 on screen the state goes, and the return is marked.
     forms()->ShowDefaultForm();

@@ -155,11 +155,11 @@ TEST_F(BoundControls, EditShowsTheFieldStoresWhatIsTypedAndRefreshesThePage) {
 TEST_F(BoundControls, LongValuesAreShownAndStoredWhole) {
     enterMoney(field("USF1040", 1, "L21"), 123456789);
     const std::string address = "1234 Long Meadow Lane, Apartment 56B";
-    CField* street = field("USF1040", 1, "ADDRESS");
+    CField* street = field("USW1040SUPP", 1, "ADDRESS");
     ASSERT_NE(nullptr, street);
     street->SetText(address.c_str());
     street->SetFlag(FF_HASVALUE | FF_ENTERED, 1);
-    load("<p><input field=USF1040.L21> <input field=USF1040.ADDRESS>"
+    load("<p><input field=USF1040.L21> <input field=USW1040SUPP.ADDRESS>"
          " <input type=text maxlength=4 value=\"longer than four\">");
     auto* money = host->control<CTaxEditFormControl>(0);
     auto* text = host->control<CTaxEditFormControl>(1);
