@@ -3,9 +3,11 @@
 #include "app/mainframe.h"
 #include "app/returnoffers.h"
 #include "app/taxapp.h"
+#include "platform/dialogs.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QPixmap>
 #include <QTimer>
@@ -59,6 +61,16 @@ int reportBox(const std::string& text, unsigned flags, const std::string&) {
     return pf::IDOK;
 }
 
+// Nor a dialog: it is cancelled, and the cancel said on standard error. A password question
+// at start then leaves that return closed and the program goes on with a new one.
+int cancelDialog(QDialog& dialog) {
+    std::fprintf(stderr,
+                 "quorva02: the dialog \"%s\" was answered Cancel: off-screen nobody can "
+                 "answer it\n",
+                 dialog.windowTitle().toLocal8Bit().constData());
+    return QDialog::Rejected;
+}
+
 } // namespace
 
 int runApplication(int argc, char** argv) {
@@ -78,8 +90,10 @@ int runApplication(int argc, char** argv) {
                      options.error.c_str());
         return 2;
     }
-    if (screenshot || options.startupProbe) {
+    const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (screenshot || options.startupProbe || offscreen) {
         pf::setMessageBoxHandler(reportBox);
+        pf::setUnexpectedDialogHandler(cancelDialog);
         // Nobody is there to answer the offers that follow an open.
         ReturnOffers::setEnabled(false);
     }

@@ -48,6 +48,8 @@ struct AppSeams {
     std::function<void(const Question& page, bool keepTop)> reopenInterviewPage;
     // History: the forms explorer at a remembered node, recording no new entry.
     std::function<void(const FieldRef& node)> reopenExplorer;
+    // Interview, while it is the main view: why the state module may not be removed now.
+    std::function<std::string(const std::string& moduleName)> stateRemovalRefusal;
 };
 
 } // namespace qv

@@ -259,8 +259,11 @@ void NavigationCommands::registerState(CommandTable& commands) {
     commands.setHandler(cmd::ResetStateData, [this] {
         if (!haveStates())
             return m_offers.NoStatePrompt(true);
+        // The dialog refuses a state whose form is open on screen (its copy is marked open), so
+        // the form view never loses the copy it shows.
         CResetStateDlg dialog(m_modules, &m_frame);
-        pf::execDialog(dialog);
+        if (pf::execDialog(dialog) == QDialog::Accepted)
+            m_doc.SetReturnModified(true);
         m_doc.updateAllViews(ReturnOffers::kHintStates);
     });
 }

@@ -98,6 +98,8 @@ pf::LRESULT ReturnOffers::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM)
 bool ReturnOffers::SelectStates(bool newStateFound) {
     CAddStates dialog(m_modules, newStateFound, m_window);
     dialog.setOnAccept([this] { m_doc.SetReturnModified(true); });
+    if (removalCheck)
+        dialog.setRemovalCheck(removalCheck);
     if (pf::execDialog(dialog) != QDialog::Accepted)
         return false;
     m_doc.updateAllViews(kHintStates);

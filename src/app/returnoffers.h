@@ -3,9 +3,11 @@
 #include "platform/messages.h"
 
 #include <functional>
+#include <string>
 
 class CModuleList;
 class CTaxDoc;
+class CTaxModule;
 class QWidget;
 
 namespace qv {
@@ -33,6 +35,8 @@ public:
     // The three choices of the no-state prompt, filled by the application.
     std::function<void()> installStateProgram;
     std::function<void()> showReleaseDates;
+    // Why a state may not be taken out of the return now ("" when it may).
+    std::function<std::string(CTaxModule& state)> removalCheck;
 
     // The offers are not made while this is false (tests that do not look at them).
     static void setEnabled(bool on);

@@ -14,6 +14,7 @@
 #include "app/navigationcommands.h"
 #include "app/recentfiles.h"
 #include "app/returncommands.h"
+#include "app/returndataguard.h"
 #include "app/returnoffers.h"
 #include "app/selectbrowserdlg.h"
 #include "app/splashwindow.h"
@@ -26,8 +27,6 @@
 #include "forms/historylist.h"
 #include "interview/pagestack.h"
 #include "modules/modulelist.h"
-#include "modules/resetstatedlg.h"
-#include "modules/selectstatedlg.h"
 #include "modules/taxmodule.h"
 #include "modules/versioninfodlg.h"
 #include "platform/dialogs.h"
@@ -37,7 +36,7 @@
 #include "platform/misc.h"
 #include "platform/paths.h"
 #include "storage/memdatafile.h"
-#include "storage/returnbackup.h"
+#include "storage/priorimport.h"
 #include "storage/taxdoc.h"
 
 #include <QApplication>
@@ -387,6 +386,19 @@ void CTaxApp::guardFormAcrossReturns() {
             },
             false, false);
     });
+    // Last year's return is read into the return in place: the form view lets go first too.
+    commands.setHandler(cmd::ImportPriorYear, [this, &doc] {
+        replaceReturn(
+            [&doc] {
+                ImportPriorYearCommand(doc);
+                return true;
+            },
+            false, false);
+    });
+    m_returnGuard = std::make_unique<ReturnDataGuard>(*m_frame, *m_formHost, modules(), m_seams);
+    m_offers->removalCheck = [this](CTaxModule& state) {
+        return m_returnGuard->removalRefusal(state);
+    };
 }
 
 void CTaxApp::toggleAutoSave() {
@@ -411,6 +423,7 @@ void CTaxApp::ExitInstance() {
     modules().setStateMenuRebuilder({});
     if (m_document == m_returnCommands.get())
         m_document = nullptr;
+    m_returnGuard.reset();
     m_returnCommands.reset();
     m_doc.reset();
     if (m_history)

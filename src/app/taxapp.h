@@ -22,6 +22,7 @@ class CMainFrame;
 class ExplorerHost;
 class CWindowView;
 class FormViewHost;
+class ReturnDataGuard;
 class HistoryList;
 class NavigationCommands;
 class PageStack;
@@ -104,7 +105,7 @@ private:
     bool openStartupReturn(const Options& options);
     void setUpMainFrame();
     void registerCommands();
-    // New, Open and Restore replace the return: the form view lets go of its copy first.
+    // Commands that replace or remove return data: the views let go of its copies first.
     void guardFormAcrossReturns();
     // Stores the field being edited, lets `change` replace the return, then shows the new
     // return's first place; a cancelled change leaves the user where they were.
@@ -135,6 +136,7 @@ private:
     std::unique_ptr<NavigationCommands> m_navigation;
     std::unique_ptr<RecentFiles> m_recent;
     CWindowView* m_windowView = nullptr;
+    std::unique_ptr<ReturnDataGuard> m_returnGuard;
     bool m_newReturn = false;
     bool m_maximized = false;
     bool m_initialized = false;

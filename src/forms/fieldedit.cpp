@@ -1,5 +1,6 @@
 #include "forms/fieldedit.h"
 
+#include "forms/editorkeys.h"
 #include "forms/fieldactions.h"
 #include "forms/fieldedithost.h"
 #include "forms/fieldformat.h"
@@ -71,8 +72,19 @@ void CFieldEdit::SetUp(CField* field, int controlNumber, unsigned layoutFlags, i
 }
 
 void CFieldEdit::SetFieldText(const std::string& text) {
-    setText(pf::toQt(text));
+    ShowText(text);
     setModified(false);
+}
+
+void CFieldEdit::ShowText(const std::string& text) {
+    const QString value = pf::toQt(text);
+    setMaxLength(std::max(m_textLimit, int(value.size())));
+    setText(value);
+}
+
+void CFieldEdit::SetTextLimit(int limit) {
+    m_textLimit = limit > 0 ? limit : kNoLimit;
+    setMaxLength(std::max(m_textLimit, int(text().size())));
 }
 
 void CFieldEdit::SetField(CField* field, int controlNumber) {
@@ -177,6 +189,14 @@ pf::LRESULT CFieldEdit::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lp
 // ---- Keys ----
 
 bool CFieldEdit::event(QEvent* e) {
+    // A key that belongs to the window is left unaccepted, so its shortcut runs (override)
+    // or it goes on to the parents (press) without being typed.
+    if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+        if (qv::PassesToWindow(*static_cast<QKeyEvent*>(e))) {
+            e->ignore();
+            return true;
+        }
+    }
     // Tab and Shift+Tab move between fields through the owner, never by focus chain.
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
@@ -418,6 +438,9 @@ int CFieldEdit::checkCharacter(std::string& out, int& caret, const std::string& 
 void CFieldEdit::onTextEdited() {
     const std::string text = Text();
     int caret = cursorPosition();
+    // Room left over from a long value shrinks as it is deleted: typing stays within the limit.
+    if (maxLength() > m_textLimit && int(text.size()) < maxLength())
+        setMaxLength(std::max(m_textLimit, int(text.size())));
     if (m_mask.empty() || m_backspacePressed) {
         if (m_mode == MirrorMode)
             ReportText(text);

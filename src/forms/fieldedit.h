@@ -70,12 +70,16 @@ public:
                int layoutWidth = 0);
     // Puts a text in without any mask check, keeping the binding (the field shown again).
     void SetFieldText(const std::string& text);
+    // Shows a text whole, however long, without touching the modified mark.
+    void ShowText(const std::string& text);
 
     // The pieces of SetUp, for owners that decide them otherwise (interview pages).
     void SetField(CField* field, int controlNumber = 0);
     void SetMask(const std::string& mask) { m_mask = mask; }
     void SetFieldType(short type) { m_type = type; }
-    void SetTextLimit(int limit) { setMaxLength(limit > 0 ? limit : 32767); }
+    // The limit applies to what is typed; a value longer than it is shown whole.
+    void SetTextLimit(int limit);
+    int TextLimit() const { return m_textLimit; }
     void SetLayoutFlags(unsigned flags) { m_layoutFlags = flags; }
     void SetDecimals(int decimals) { m_decimals = decimals; }
     void SetMode(Mode mode) { m_mode = mode; }
@@ -143,6 +147,7 @@ protected:
     void ReportEntryError(int kind);
 
 private:
+    static constexpr int kNoLimit = 32767;
     enum class KeyUse { Handled, ToEdit };
     KeyUse characterKey(QKeyEvent* event);
     bool keyDown(QKeyEvent* event);
@@ -158,6 +163,9 @@ private:
     CField* m_field = nullptr;
     int m_controlNumber = 0;
     std::string m_mask;
+    // The typing limit. The edit's own maximum is this, or the length of a longer value shown,
+    // so that the control never cuts a value put into it.
+    int m_textLimit = kNoLimit;
     short m_type = 0;
     unsigned m_layoutFlags = 0;
     int m_decimals = 0;

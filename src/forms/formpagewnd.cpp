@@ -644,7 +644,7 @@ pf::LRESULT CFormPageWnd::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM 
             if (m_combo->isVisibleTo(viewport()))
                 m_combo->setCurrentIndex(m_combo->findText(pf::toQt(mirror->text)));
         } else if (type != 11 && m_edit->isVisibleTo(viewport())) {
-            m_edit->setText(pf::toQt(mirror->text));
+            m_edit->ShowText(mirror->text);
             m_edit->setModified(true);
         }
         return 1;

@@ -1,5 +1,6 @@
 #include "html/controlkeyhook.h"
 
+#include "forms/editorkeys.h"
 #include "html/htmlwindow.h"
 
 #include <QKeyEvent>
@@ -8,9 +9,17 @@ qv::ControlKeyHook::ControlKeyHook(HtmlWindow* page, QObject* owner)
     : QObject(owner), m_page(page) {}
 
 bool qv::ControlKeyHook::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // Keys of the window skip the control: left unaccepted, the shortcut runs or the press
+    // goes on to the page and the main window.
+    if (PassesToWindow(*key)) {
+        key->ignore();
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
     switch (key->key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:

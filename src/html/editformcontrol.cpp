@@ -5,15 +5,31 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
+namespace {
+
+// MAXLENGTH limits what is typed; the page's own VALUE is shown whole however long it is.
+void showWhole(QLineEdit* e, int typingLimit, const std::string& value) {
+    const QString text = pf::toQt(value);
+    e->setMaxLength(std::max(typingLimit, int(text.size())));
+    e->setText(text);
+}
+
+} // namespace
+
 QWidget* CEditFormControl::makeWindow(QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setFrame(true);
-    if (const qv::HtmlAttribute* max = attribute(qv::att::MAXLENGTH); max && max->num > 0)
-        e->setMaxLength(max->num);
     if (password())
         e->setEchoMode(QLineEdit::Password);
-    e->setText(pf::toQt(m_value));
+    showWhole(e, typingLimit(), m_value);
     return e;
+}
+
+int CEditFormControl::typingLimit() const {
+    const qv::HtmlAttribute* max = attribute(qv::att::MAXLENGTH);
+    return max && max->num > 0 ? max->num : 32767;
 }
 
 QLineEdit* CEditFormControl::edit() const {
@@ -27,7 +43,7 @@ std::string CEditFormControl::text() const {
 void CEditFormControl::Reset() {
     m_text.clear();
     if (m_window)
-        edit()->setText(pf::toQt(m_value));
+        showWhole(edit(), typingLimit(), m_value);
 }
 
 void CEditFormControl::Print(pf::Dc& dc, int x, int y) {

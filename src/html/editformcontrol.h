@@ -20,5 +20,6 @@ protected:
 
 private:
     QLineEdit* edit() const;
+    int typingLimit() const;
     std::string m_text; // the text while there is no window
 };

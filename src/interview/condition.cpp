@@ -67,7 +67,12 @@ const char* const kMessages[] = {
     "Invalid Condition - invalid logical operator (and/or) in condition ",
     nullptr,
     "Invalid Condition - missing operand in condition ",
+    "Invalid Condition - parens nested too deeply ",
 };
+
+// Each bracket level is one call of ScanGroup; a script line can hold tens of thousands of
+// brackets, more than the stack takes. Real conditions nest a handful deep.
+constexpr int kMaxNesting = 200;
 
 bool StartsWith(const std::string& text, std::size_t pos, std::string_view prefix) {
     return pos <= text.size() && text.compare(pos, prefix.size(), prefix) == 0;
@@ -162,7 +167,9 @@ bool Condition::Evaluate() {
         return false;
     m_ok = true;
     std::size_t pos = 2;
-    return ScanGroup(pos, end, false);
+    const bool value = ScanGroup(pos, end, false);
+    // A line cut short by its depth has no meaning: it never leads anywhere.
+    return value && m_errorCode != kErrNesting;
 }
 
 void Condition::Combine(Scan& s, bool value) {
@@ -190,8 +197,15 @@ bool Condition::ScanGroup(std::size_t& pos, std::size_t end, bool nested) {
                 s.op.push_back(c);
             ++pos;
         } else if (c == '(') {
+            if (m_depth == kMaxNesting) {
+                RecordError(kErrNesting, long(pos));
+                m_ok = false;
+                break;
+            }
             ++pos;
+            ++m_depth;
             const bool v = ScanGroup(pos, end, true);
+            --m_depth;
             Combine(s, v);
         } else if (c == ')') {
             if (nested) {

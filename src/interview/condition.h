@@ -27,6 +27,8 @@ public:
 
     const std::string& GotoTarget() const { return m_target; }
     int ErrorCode() const { return m_errorCode; }
+    // Evaluate's code for brackets nested deeper than any real condition.
+    static constexpr int kErrNesting = -17;
     const std::string& ErrorText() const { return m_errorText; }
 
     static bool CheckCardNumber(const std::string& type, const std::string& number);
@@ -63,6 +65,7 @@ private:
     int m_operandCount = 0;
     int m_errorCode = 0;
     int m_opRun = 0;
+    int m_depth = 0; // brackets open around the scan
     std::string m_errorText;
     std::string m_work;
     bool m_ok = true;

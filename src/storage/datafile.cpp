@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -141,6 +142,48 @@ private:
     Checksum m_sum;
 };
 
+// The name a save's temporary file begins with, beside the return named `base`.
+std::string saveFilePrefix(const std::string& base) {
+    return "." + base + ".";
+}
+
+// A save killed before its rename leaves its temporary file behind, as large as the return.
+// They are recognised by name (the prefix and mkstemp's six characters) and removed.
+void removeStaleSaveFiles(const std::string& path) {
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix =
+        saveFilePrefix(slash == std::string::npos ? path : path.substr(slash + 1));
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error), end;
+    for (; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const bool plain = std::all_of(name.begin() + std::ptrdiff_t(prefix.size()), name.end(),
+                                       [](char c) { return std::isalnum((unsigned char)c); });
+        if (plain && it->is_regular_file(error))
+            ::unlink(it->path().c_str());
+    }
+}
+
+// The rewrite without a file beside it, for a folder that takes no new file. The new size is
+// reserved before the first byte is written, so a full disk fails while the old return is
+// still whole; the file is cut to the new length only once every byte of it is durable.
+template <class Write>
+bool rewriteInPlace(const std::string& target, std::uint64_t size, Write write) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              (std::uint64_t(st.st_size) >= size || ::posix_fallocate(fd, 0, off_t(size)) == 0) &&
+              write(fd) && ::fsync(fd) == 0;
+    ok = ok && ::ftruncate(fd, off_t(size)) == 0 && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
 // The file a save replaces: a symbolic link is followed, so the link stays a link.
 std::string replaceTarget(const std::string& path) {
     struct stat st;
@@ -249,6 +292,9 @@ int CDataFile::OpenAndRead(const std::string& path, const char* mode) {
         return -3;
     }
     m_path = FullPath(path);
+    // A return (always read into memory) is the file whose saves leave temporary files.
+    if (m_memMode)
+        removeStaleSaveFiles(m_path);
     return 1;
 }
 
@@ -300,26 +346,35 @@ std::uint32_t CDataFile::GetVersion() const {
 
 bool CDataFile::ReadNames(std::vector<std::string>& names) {
     names.clear();
+    // Only the declared entries are kept: a table that runs on past the header's count (a
+    // damaged or hostile file) is read to its end without growing the list, so the names
+    // never cost more memory than the count allows.
+    const std::uint32_t count = HeaderCount();
     std::string name;
+    std::size_t length = 0; // of the name being read, kept or not
     for (;;) {
         const int c = std::getc(m_file);
         if (c == EOF) {
             // The table ran into the end of the file: keep what was read; the index that
             // should follow is missing, so the caller fails.
-            if (!name.empty())
+            if (!name.empty() && names.size() < count)
                 names.push_back(Upper(name));
             return true;
         }
         if (c != 0) {
-            if (name.size() == maxNameLength)
+            if (length == maxNameLength)
                 return false; // no writer makes such a name: the table is damaged
-            name.push_back(char(c));
+            ++length;
+            if (names.size() < count)
+                name.push_back(char(c));
             continue;
         }
-        if (name.empty())
+        if (length == 0)
             return true;
-        names.push_back(Upper(name));
+        if (names.size() < count)
+            names.push_back(Upper(name));
         name.clear();
+        length = 0;
     }
 }
 
@@ -540,10 +595,19 @@ bool CDataFile::SaveReplacing() {
     const auto slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = (slash == std::string::npos ? "" : folder) + "." + base + ".XXXXXX";
+    std::string temp = (slash == std::string::npos ? "" : folder) + saveFilePrefix(base) + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
+    if (fd < 0) {
+        // A folder that takes no new file (one the user may not write) still holds a return
+        // the user may write: that one is rewritten where it is.
+        if ((errno != EACCES && errno != EPERM) || ::access(target.c_str(), W_OK) != 0)
+            return false;
+        std::uint64_t size = BuildHeader(m_saveVersion).size() + 1 + 4;
+        for (const Entry& e : m_entries)
+            size += e.name.size() + 1 + 8 + e.length;
+        return rewriteInPlace(target, size,
+                              [this](int out) { return WriteFile(out, m_saveVersion); });
+    }
     bool ok = ::fchmod(fd, mode) == 0 && WriteFile(fd, m_saveVersion) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
@@ -551,6 +615,7 @@ bool CDataFile::SaveReplacing() {
         return false;
     }
     syncFolder(folder);
+    removeStaleSaveFiles(target);
     return true;
 }
 

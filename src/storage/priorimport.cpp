@@ -178,13 +178,19 @@ void ImportPriorYearCommand(CTaxDoc& doc) {
     pf::WaitCursor wait;
     runHomePageCommand();
     const std::string path = PickPriorYearFile();
-    if (path.empty() || !ImportPriorYear(doc, path, true))
-        return;
+    if (!path.empty())
+        ImportPriorYearFile(doc, path);
+}
+
+bool ImportPriorYearFile(CTaxDoc& doc, const std::string& path) {
+    if (!ImportPriorYear(doc, path, true))
+        return false;
     doc.SetImporting(true);
     doc.updateAllViews(kHintImported);
     doc.SetImporting(false);
     doc.SetReturnModified(true);
     pf::messageBox(kComplete, pf::MB_OK | pf::MB_ICONINFORMATION);
+    return true;
 }
 
 void OfferPriorYearImport(CTaxDoc& doc) {

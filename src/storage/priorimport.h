@@ -22,6 +22,8 @@ int ImportPriorYear(CTaxDoc& doc, const std::string& path, bool askFirst);
 
 // The File > Import > Quorva 2001 Return command, and the offer after a new return.
 void ImportPriorYearCommand(CTaxDoc& doc);
+// The command's import of a file already chosen; false when it was refused or failed.
+bool ImportPriorYearFile(CTaxDoc& doc, const std::string& path);
 void OfferPriorYearImport(CTaxDoc& doc);
 
 } // namespace qv

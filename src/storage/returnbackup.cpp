@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "storage/memdatafile.h"
+#include "storage/returnsections.h"
 #include "storage/taxdoc.h"
 
 #include <cerrno>
@@ -15,6 +16,8 @@ namespace qv {
 namespace {
 
 constexpr std::size_t kCopyBlock = 4096;
+constexpr const char* kNotABackup =
+    "%s is not a backup of a 2002 tax return. Nothing was restored.";
 
 std::string withPath(const char* pattern, const std::string& path, long code = 0) {
     char text[2048];
@@ -74,6 +77,32 @@ int copyOnto(const std::string& from, const std::string& to) {
     return code;
 }
 
+// The open return is kept aside until the restored file has opened; when it does not open,
+// the return comes back as it was and is opened again.
+void restoreOntoOpenReturn(CTaxDoc& doc, const std::string& backup, const std::string& target) {
+    doc.dataFile().Close(false);
+    const std::string kept = target + ".original";
+    int code = copyOnto(target, kept);
+    if (code == 0)
+        code = copyOnto(backup, target);
+    bool opened = false;
+    if (code == 0) {
+        doc.pf::Document::setPathName("untitled", false);
+        opened = doc.OpenReturnFile(target);
+        if (opened)
+            doc.setPathName(target, true);
+        else if (copyOnto(kept, target) == 0 && doc.OpenReturnFile(target))
+            doc.setPathName(target, true);
+    }
+    std::remove(kept.c_str());
+    if (opened)
+        pf::messageBox(withPath("%s was successfully restored.", backup),
+                       pf::MB_OK | pf::MB_ICONINFORMATION);
+    else
+        pf::messageBox(withPath("%s was NOT successfully restored. %ld", backup, code),
+                       pf::MB_OK | pf::MB_ICONINFORMATION);
+}
+
 } // namespace
 
 void BackupReturn(CTaxDoc& doc) {
@@ -128,31 +157,19 @@ void RestoreReturnBackup(CTaxDoc& doc) {
     if (target.empty())
         return;
 
-    doc.SetRestoring(true);
-    const bool ontoOpenReturn = pf::upper(target) == pf::upper(doc.pathName());
-    if (ontoOpenReturn)
-        doc.dataFile().Close(false);
-    const int code = copyOnto(backup, target);
-    if (!ontoOpenReturn) {
-        pf::messageBox(withPath(code == 0 ? "%s was successfully restored."
-                                          : "%s was NOT successfully restored.",
-                                backup),
-                       pf::MB_OK | pf::MB_ICONINFORMATION);
-        doc.SetRestoring(false);
+    // A file that is not a return would replace a good one: it is refused before anything
+    // is copied.
+    if (sections::ReturnFileYear(backup) != "2002") {
+        pf::messageBox(withPath(kNotABackup, backup), pf::MB_OK | pf::MB_ICONEXCLAMATION);
         return;
     }
-    bool opened = false;
-    if (code == 0) {
-        doc.pf::Document::setPathName("untitled", false);
-        opened = doc.OpenReturnFile(target);
-        if (opened)
-            doc.setPathName(target, true);
-    }
-    if (opened)
-        pf::messageBox(withPath("%s was successfully restored.", backup),
-                       pf::MB_OK | pf::MB_ICONINFORMATION);
+    doc.SetRestoring(true);
+    if (pf::upper(target) == pf::upper(doc.pathName()))
+        restoreOntoOpenReturn(doc, backup, target);
     else
-        pf::messageBox(withPath("%s was NOT successfully restored. %ld", backup, code),
+        pf::messageBox(withPath(copyOnto(backup, target) == 0 ? "%s was successfully restored."
+                                                              : "%s was NOT successfully restored.",
+                                backup),
                        pf::MB_OK | pf::MB_ICONINFORMATION);
     doc.SetRestoring(false);
 }

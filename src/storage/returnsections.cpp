@@ -74,6 +74,14 @@ std::string ReadShortText(CDataFile& file, const std::string& name, bool* found)
     return text;
 }
 
+std::string ReturnFileYear(const std::string& path) {
+    CDataFile file;
+    if (file.Open(path) != 1)
+        return {};
+    const std::string appData = ReadShortText(file, kAppData);
+    return appData.substr(0, appData.find(' '));
+}
+
 int PutText(CMemDataFile& file, const std::string& name, const std::string& text) {
     return file.Put(name, text.c_str(), std::uint32_t(text.size() + 1));
 }

@@ -36,6 +36,9 @@ bool IsModuleSection(const std::string& name);
 std::string ReadShortText(CDataFile& file, const std::string& name, bool* found = nullptr);
 // The whole entry's bytes; `found` tells whether it exists.
 std::string ReadBlob(CDataFile& file, const std::string& name, bool* found = nullptr);
+// The tax year a return file was written for, the first word of its APPDATA; "" when the file
+// is not a whole container or has no APPDATA.
+std::string ReturnFileYear(const std::string& path);
 // Puts text with its terminating zero.
 int PutText(CMemDataFile& file, const std::string& name, const std::string& text);
 

@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "storage/historyblob.h"
 #include "storage/memdatafile.h"
+#include "storage/priorimport.h"
 #include "storage/returnpassword.h"
 #include "storage/returnsections.h"
 
@@ -44,6 +45,11 @@ constexpr const char* kOfferBackup =
 constexpr const char* kBackupOpened =
     "Quorva successfully opened the auto-backup file \"%s\".\n\nTake a moment to review your "
     "most recent changes.";
+constexpr const char* kPriorYearFile =
+    "%s is a Quorva 2001 return. This year's program does not open last year's returns, so "
+    "that they are never overwritten; their data is brought in with File > Import > Quorva "
+    "2001 Return%s";
+constexpr const char* kOfferImport = ".\n\nWould you like to import it into the open return now?";
 constexpr long kHintSaved = 8;
 
 std::string format(const char* pattern, const std::string& a, const std::string& b = {}) {
@@ -274,6 +280,18 @@ bool CTaxDoc::NewDocumentFile() {
 bool CTaxDoc::OpenReturnFile(const std::string& path) {
     if (!pf::fileExists(path) || !CanRead(path))
         return false;
+    // Last year's return is never bound to this document: the next save would replace it
+    // with this year's. Its data comes in through the import instead.
+    if (qv::sections::ReturnFileYear(path) == "2001") {
+        if (pathName().empty()) {
+            pf::messageBox(format(kPriorYearFile, path, "."), pf::MB_OK | pf::MB_ICONEXCLAMATION);
+            return false;
+        }
+        if (pf::messageBox(format(kPriorYearFile, path, kOfferImport),
+                           pf::MB_YESNO | pf::MB_ICONQUESTION) == pf::IDYES)
+            qv::ImportPriorYearFile(*this, path);
+        return false;
+    }
     if (!HasValidHeader(path)) {
         if (pf::messageBox(format(kOfferBackup, path), pf::MB_YESNO | pf::MB_ICONEXCLAMATION) !=
             pf::IDYES)

@@ -212,6 +212,35 @@ TEST_F(FieldEditTest, TypedMoneyIsStoredByTheStoreRules) {
     EXPECT_EQ(11, page.edit->maxLength());
 }
 
+// The length limit is for typing: a value longer than it is shown and stored whole, and no
+// key makes it longer.
+TEST_F(FieldEditTest, LongValuesAreShownWholeAndTypingStaysWithinTheLimit) {
+    CField& wages = field("USF1040", "L21");
+    wages.SetMoney(123456789);
+    wages.SetFlag(FF_HASVALUE | FF_ENTERED, 1);
+    page.edit->SetUp(&wages, 1);
+    EXPECT_EQ("1,234,567.89", text());
+    EXPECT_EQ(11, page.edit->TextLimit());
+    page.edit->end(false);
+    QTest::keyClicks(page.edit, "5");
+    EXPECT_EQ("1,234,567.89", text());
+    ASSERT_EQ(qv::StoreOutcome::Stored, qv::StoreFieldText(wages, text(), {}).outcome);
+    EXPECT_EQ(123456789, wages.GetMoney());
+    // Deleting makes room only down to the limit: typing never passes it again.
+    QTest::keyClick(page.edit, Qt::Key_Backspace);
+    QTest::keyClick(page.edit, Qt::Key_Backspace);
+    QTest::keyClicks(page.edit, "123");
+    EXPECT_EQ(11, int(text().size()));
+
+    FakeField name(FT_TEXT);
+    const std::string longName(40, 'N');
+    name.SetText(longName.c_str());
+    page.edit->SetUp(&name, 1, 0, 0, 10);
+    EXPECT_EQ(longName, text());
+    page.edit->ShowText(longName + "MORE");
+    EXPECT_EQ(longName + "MORE", text());
+}
+
 TEST_F(FieldEditTest, BalloonSitsUnderTheEditorInsideThePage) {
     FakeField f(FT_SSN);
     typeInto(f, "x");

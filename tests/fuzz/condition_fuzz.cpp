@@ -34,7 +34,8 @@ struct FakeReturn {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FakeReturn fake;
-    const std::string text(reinterpret_cast<const char*>(data), size < 4096 ? size : 4096);
+    // Whole inputs: a script line of a module data file can be as long as the file.
+    const std::string text(reinterpret_cast<const char*>(data), size);
     Question q;
     q.copyContext = {1, 2, 2};
     for (bool audit : {false, true}) {

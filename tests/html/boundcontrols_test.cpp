@@ -158,6 +158,37 @@ TEST_F(BoundControls, EditShowsTheFieldStoresWhatIsTypedAndRefreshesThePage) {
     EXPECT_STREQ(buf, "Zed");
 }
 
+// A value longer than the edit's typing limit (a million dollars and more, a text past the
+// 25 characters of a page edit) is shown whole, and storing it again keeps it whole.
+TEST_F(BoundControls, LongValuesAreShownAndStoredWhole) {
+    enterMoney(field("USF1040", 1, "L21"), 123456789);
+    const std::string address = "1234 Long Meadow Lane, Apartment 56B";
+    CField* street = field("USW1040SUPP", 1, "ADDRESS");
+    ASSERT_NE(nullptr, street);
+    street->SetText(address.c_str());
+    street->SetFlag(FF_HASVALUE | FF_ENTERED, 1);
+    load("<p><input field=USF1040.L21> <input field=USW1040SUPP.ADDRESS>"
+         " <input type=text maxlength=4 value=\"longer than four\">");
+    auto* money = host->control<CTaxEditFormControl>(0);
+    auto* text = host->control<CTaxEditFormControl>(1);
+    ASSERT_TRUE(money && text);
+    EXPECT_EQ(money->text(), "1,234,567.89");
+    EXPECT_EQ(text->text(), address);
+    auto* plain = static_cast<QLineEdit*>(host->page->document().controls()[2]->window());
+    EXPECT_EQ(plain->text().toStdString(), "longer than four");
+
+    text->window()->setFocus();
+    QTest::keyClick(text->window(), Qt::Key_End);
+    QTest::keyClicks(text->window(), "X");
+    EXPECT_EQ(text->text(), address); // past the limit nothing more is typed
+    money->window()->setFocus();
+    EXPECT_EQ(host->commit(), 1);
+    EXPECT_EQ(field("USF1040", 1, "L21")->GetMoney(), 123456789);
+    char buf[256] = {};
+    street->GetText(buf, sizeof buf);
+    EXPECT_EQ(std::string(buf), address);
+}
+
 TEST_F(BoundControls, RefusedValuesKeepThePageAndShowTheMessage) {
     CFormCopy* dep = addCopy("USDDEP");
     ASSERT_NE(nullptr, dep);

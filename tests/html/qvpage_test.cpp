@@ -115,3 +115,41 @@ TEST(Qvpage, RendersBoundControlsAgainstAReturn) {
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("no such file"), std::string::npos) << missing.err;
 }
+
+// A hostile page makes no unbounded picture: a word far wider than the page is cut at the
+// width asked for, and a page taller than the bound is cut with a message.
+TEST(Qvpage, OversizedPagesMakeBoundedPictures) {
+    const struct {
+        const char* what;
+        std::string page;
+        int height; // of the picture; 0 when only the width matters
+        bool told;
+    } cases[] = {
+        {"wide word", "<p>" + std::string(300000, 'W') + "</p>", 0, false},
+        {"tall page",
+         [] {
+             std::string page;
+             for (int i = 0; i < 6000; ++i)
+                 page += "line<br>";
+             return page;
+         }(),
+         32000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string in = qvtest::env().root + "big.htm";
+        const std::string png = qvtest::env().root + "big.png";
+        qvtest::writeFile(in, c.page);
+        const ToolRun r = qvpage(
+            {"render", QString::fromStdString(in), QString::fromStdString(png), "--width", "400"});
+        ASSERT_EQ(r.code, 0) << r.err;
+        QImage img(QString::fromStdString(png));
+        EXPECT_EQ(img.width(), 400);
+        if (c.height) {
+            EXPECT_EQ(img.height(), c.height);
+        }
+        EXPECT_EQ(r.err.find("pixels tall; the picture shows its first 32000") != std::string::npos,
+                  c.told)
+            << r.err;
+    }
+}

@@ -97,6 +97,24 @@ TEST_F(ConditionTest, EvaluatesLinesAgainstTheReturn) {
         run(c);
 }
 
+// A script line can hold tens of thousands of brackets; each level costs stack, so the depth
+// is bounded: real nesting still evaluates, deeper lines stop with their own error.
+TEST_F(ConditionTest, BracketsNestedTooDeeplyStopWithTheirOwnError) {
+    const auto nested = [](int depth) {
+        return "IF " + std::string(std::size_t(depth), '(') + "TRUE" +
+               std::string(std::size_t(depth), ')') + " GOTO A";
+    };
+    const std::string deep = nested(200);
+    const std::string tooDeep = nested(201);
+    const std::string hostile = nested(40000);
+    run({deep.c_str(), true, "A", 0});
+    run({tooDeep.c_str(), false, "A", Condition::kErrNesting});
+    run({hostile.c_str(), false, "A", Condition::kErrNesting});
+    Condition condition(hostile, engine.get(), *set, &question, false);
+    condition.Evaluate();
+    EXPECT_NE(std::string::npos, condition.ErrorText().find("parens nested too deeply"));
+}
+
 // The other copy rule: in an audit script CURRENTCOPY is the engine's copy, not the question's.
 TEST_F(ConditionTest, AuditModeTakesTheEnginesCopy) {
     run({"IF USDW2.WAGES,CURRENTCOPY GOTO A", false, "A", 0}, true);

@@ -1,8 +1,11 @@
 #include "returntest.h"
 
+#include "platform/dialogs.h"
 #include "platform/filedialog.h"
 #include "platform/paths.h"
 #include "storage/returnbackup.h"
+
+#include <QDialog>
 
 #include <deque>
 
@@ -100,6 +103,48 @@ TEST_F(Backup, RestoreOntoTheOpenReturnReopensIt) {
     dialogs.answers = {backup, blocked};
     qvtest::expectBox(backup + " was NOT successfully restored.", pf::IDOK);
     qv::RestoreReturnBackup(*doc);
+}
+
+// A backup that is not a 2002 return is refused before anything is copied; one that is a
+// return but does not open (here: its password question is cancelled) leaves the open return
+// on disk as it was, and open again.
+TEST_F(Backup, RestoreOfABadBackupKeepsTheOpenReturn) {
+    const std::string path = savedReturn("Smith.ta2", "Before");
+    const std::string good = qvtest::readFile(path);
+    const std::string damaged = at("Damaged.bak");
+    const std::string locked = at("Locked.bak");
+    qvtest::writeFile(damaged, good.substr(0, good.size() / 2));
+    {
+        qvtest::writeFile(locked, good);
+        CMemDataFile f;
+        ASSERT_EQ(1, f.Open(locked));
+        f.Put("AppPassword", "pw", 2);
+        ASSERT_EQ(1, f.Save());
+    }
+    Dialogs dialogs;
+    dialogs.install();
+
+    dialogs.answers = {damaged, path};
+    qvtest::expectBox(path + " already exists.\nDo you want to replace it?", pf::IDYES);
+    qvtest::expectBox(damaged + " is not a backup of a 2002 tax return. Nothing was restored.",
+                      pf::IDOK, pf::MB_OK | pf::MB_ICONEXCLAMATION);
+    qv::RestoreReturnBackup(*doc);
+    EXPECT_EQ(good, qvtest::readFile(path));
+    EXPECT_EQ(path, doc->pathName());
+    EXPECT_EQ("Before", text("USDW2", 1, "EMPLOYER"));
+
+    dialogs.answers = {locked, path};
+    qvtest::expectBox(path + " already exists.\nDo you want to replace it?", pf::IDYES);
+    pf::queueDialogCallback([](QDialog& password) { password.reject(); });
+    qvtest::expectBox("Unable to open " + path +
+                          " file. Please verify the file still exists on your computer.",
+                      pf::IDOK);
+    qvtest::expectBox(locked + " was NOT successfully restored. 0", pf::IDOK);
+    qv::RestoreReturnBackup(*doc);
+    EXPECT_EQ(good, qvtest::readFile(path));
+    EXPECT_EQ(path, doc->pathName());
+    EXPECT_EQ("Before", text("USDW2", 1, "EMPLOYER"));
+    EXPECT_FALSE(pf::fileExists(path + ".original"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "storage/importdlg.h"
 #include "storage/priorimport.h"
+#include "storage/returnsections.h"
 
 #include <QImage>
 #include <QPushButton>
@@ -184,6 +185,44 @@ TEST_F(PriorYear, TheOfferIsDrawnOnTheTileWithRaisedTexts) {
 
     pf::queueDialogCallback([](QDialog& dialog) { dialog.reject(); });
     qv::OfferPriorYearImport(*doc); // Cancel: nothing happens
+}
+
+// Opening last year's return (its .bak passes the Open filter) never binds the document to it,
+// so no save can replace it with this year's return; its import is offered instead.
+TEST_F(PriorYear, OpeningLastYearsReturnOffersItsImportAndNeverWritesIt) {
+    const std::string path = lastYear();
+    const std::string lastYearBytes = qvtest::readFile(path);
+    const std::string current = savedReturn("Current.ta2", "Current Employer");
+    const std::string offer =
+        path + " is a Quorva 2001 return. This year's program does not open last year's "
+               "returns, so that they are never overwritten; their data is brought in with File "
+               "> Import > Quorva 2001 Return.\n\nWould you like to import it into the open "
+               "return now?";
+    qvtest::expectBox(offer, pf::IDNO, pf::MB_YESNO | pf::MB_ICONQUESTION);
+    EXPECT_FALSE(doc->OpenReturnFile(path));
+    EXPECT_EQ(current, doc->pathName());
+    EXPECT_EQ("Current Employer", text("USDW2", 1, "EMPLOYER"));
+
+    qvtest::expectBox(offer, pf::IDYES);
+    qvtest::expectBox(
+        "Importing a return will remove all previously entered data.\n\nDo you wish to continue?",
+        pf::IDYES);
+    qvtest::expectBox(kComplete, pf::IDOK);
+    EXPECT_FALSE(doc->OpenReturnFile(path));
+    EXPECT_EQ(current, doc->pathName());
+    EXPECT_EQ("Acme Tools", text("USDW2", 1, "EMPLOYER"));
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(lastYearBytes, qvtest::readFile(path));
+    EXPECT_EQ("2002", qv::sections::ReturnFileYear(current));
+
+    // With no return open yet (the start of the program) it is only refused.
+    CTaxDoc fresh(modules, file, history, pages);
+    qvtest::expectBox(path + " is a Quorva 2001 return. This year's program does not open last "
+                             "year's returns, so that they are never overwritten; their data is "
+                             "brought in with File > Import > Quorva 2001 Return.",
+                      pf::IDOK, pf::MB_OK | pf::MB_ICONEXCLAMATION);
+    EXPECT_FALSE(fresh.OpenReturnFile(path));
+    EXPECT_EQ(lastYearBytes, qvtest::readFile(path));
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "storage/taxdoc.h"
 #include "testenv.h"
 
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -55,6 +58,39 @@ TEST(ReturnStartup, TheLastReturnOpensAndAMissingOneGivesANewReturn) {
         EXPECT_EQ(CTaxDoc::ScratchPath(), app.document()->pathName());
         EXPECT_EQ("Untitled", app.document()->title());
     }
+}
+
+// Off-screen nobody can answer the password question of the last return: the program cancels
+// it on its own, says so, and goes on with a new return instead of waiting for ever.
+TEST(ReturnStartup, OffScreenAPasswordQuestionIsCancelledAndANewReturnFollows) {
+    const std::string path = makeReturn("Locked.ta2");
+    {
+        CMemDataFile file;
+        ASSERT_EQ(1, file.Open(path));
+        file.Put("AppPassword", "secret", 6);
+        ASSERT_EQ(1, file.Save());
+    }
+    pf::Profile::app().writeString("DATA", "LAST FILE OPENED", path);
+    const std::string shot = qvtest::env().root + "shot.png";
+    for (const QStringList& args : {QStringList{"--screenshot", QString::fromStdString(shot)},
+                                    QStringList{"--screenshot", QString::fromStdString(shot),
+                                                QString::fromStdString(path)}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        std::remove(shot.c_str());
+        QProcess program;
+        program.start(QString::fromStdString(qvtest::buildProgDir() + "quorva02"), args);
+        // Only a guard against the hang this test is about; the start takes seconds.
+        ASSERT_TRUE(program.waitForFinished(120000));
+        const std::string err = program.readAllStandardError().toStdString();
+        EXPECT_EQ(0, program.exitCode()) << err;
+        EXPECT_NE(std::string::npos, err.find("the dialog \"Password\" was answered Cancel"))
+            << err;
+        EXPECT_FALSE(QImage(QString::fromStdString(shot)).isNull());
+    }
+    // The protected return is untouched.
+    CMemDataFile after;
+    ASSERT_EQ(1, after.Open(path));
+    EXPECT_EQ(6u, after.GetLength("AppPassword"));
 }
 
 } // namespace

@@ -108,18 +108,19 @@ TEST(CrashSafety, KilledSaveLeavesOldOrNewReturn) {
         ASSERT_TRUE(now == gen0 || now == gen1)
             << "round " << rounds << ": damaged file of " << now.size() << " bytes";
         ++seen[now == gen1 ? 1 : 0];
+        // A save killed before its rename leaves its unfinished temporary file: proof that
+        // the kill hit a save. Opening the return again removes it.
+        const auto leftovers = [] {
+            int n = 0;
+            for (const auto& e : std::filesystem::directory_iterator(qvtest::env().root))
+                n += e.path().filename().string().rfind(".Smith.ta2.", 0) == 0 ? 1 : 0;
+            return n;
+        };
+        const bool interrupted = leftovers() > 0;
         CMemDataFile check;
         ASSERT_EQ(1, check.Open(file));
         ASSERT_EQ(kEntries, check.GetCount());
-        // A save killed before its rename leaves its unfinished temporary file: proof that
-        // the kill hit a save. Clear them so the rounds do not fill the disk.
-        bool interrupted = false;
-        for (const auto& e : std::filesystem::directory_iterator(qvtest::env().root)) {
-            if (e.path().filename().string().rfind(".Smith.ta2.", 0) == 0) {
-                std::filesystem::remove(e.path());
-                interrupted = true;
-            }
-        }
+        ASSERT_EQ(0, leftovers()) << "round " << rounds;
         midSave += interrupted ? 1 : 0;
     }
     EXPECT_GE(rounds, 10);

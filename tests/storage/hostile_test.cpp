@@ -37,6 +37,9 @@ std::vector<Case> cases() {
     std::string badSig = v;
     badSig[46] = ',';
     const std::string nameTable = qvtest::headerBlock(20, 1) + le16(1) + std::string(1, '\0');
+    std::string runOn = nameTable;
+    for (int i = 0; i < 20000; ++i)
+        runOn += std::string("N") + '\0';
     return {
         {"empty file", "", -2, -2},
         {"shorter than the header", v.substr(0, 107), -2, -2},
@@ -48,6 +51,8 @@ std::vector<Case> cases() {
         {"name of 256 characters", nameTable + std::string(256, 'N') + std::string(2, '\0'), -3,
          -3},
         {"count far beyond the names", withWord(v, 104, 0x7fffffff), -3, -3},
+        // Names past the declared count are not kept, so this table costs no memory.
+        {"name table running on past its count", runOn, -3, -3},
         {"index cut short", v.substr(0, kIndex + 12), -3, -3},
         {"offset past the end", withWord(v, kIndex, std::uint32_t(v.size() + 1)), -3, -3},
         {"length past the end", withWord(v, kIndex + 12, 0x7fffffff), -3, -3},
@@ -76,7 +81,7 @@ TEST(HostileFile, OpenRefusesDamagedFilesWithoutLargeAllocations) {
         qvtest::AllocationWatch watch;
         EXPECT_EQ(c.direct, direct.Open(file));
         EXPECT_EQ(c.memory, mem.Open(file));
-        EXPECT_LT(watch.largest(), 64u * 1024) << "the files are under 1 KiB";
+        EXPECT_LT(watch.largest(), 64u * 1024) << "the files are under 64 KiB";
         EXPECT_EQ(0, mem.GetCount());
         EXPECT_EQ(0, mem.IsOpen());
         if (c.direct != 1) {

@@ -69,6 +69,8 @@ TEST(Qvdat, ReportsMissingAndBadFilesOnOneLine) {
     writeFile(at("cut.dat"), good.substr(0, good.size() - 2));
     writeFile(at("gap.dat"), gap);
     writeFile(at("text.dat"), "not a data file at all");
+    // A compiled script entry whose first record claims more bytes than the entry holds.
+    writeFile(at("script.dat"), layout(20, "", {{"IV_X", std::string("\x40\x01", 2) + "Q1"}}));
 
     struct Expect {
         std::vector<std::string> args;
@@ -83,6 +85,7 @@ TEST(Qvdat, ReportsMissingAndBadFilesOnOneLine) {
         {{"list", at("none.dat")}, "cannot open"},
         {{"list", at("text.dat")}, "not a data file"},
         {{"get", at("good.dat"), "C"}, "no entry named C"},
+        {{"questions", at("script.dat"), "IV_X"}, "entry IV_X is damaged"},
         {{"pack", at("new.dat"), "A=" + at("none.txt")}, "cannot read"},
         {{"pack", at("new.dat"), "=" + at("good.dat")}, "not a valid entry name"},
         {{"pack", at("new.dat"), "a=" + at("good.dat"), "A=" + at("good.dat")}, "duplicate"},

@@ -50,7 +50,14 @@ int cmdQuestions(const Args& args) {
     std::string entry(length, '\0');
     if (file.Get(args[1], entry.data()) != 1)
         return fail(1, args[0] + ": cannot read entry " + args[1]);
-    for (const Question& q : CompiledScript::ReadAll(entry.data(), entry.size())) {
+    // Record by record, so that a damaged record is reported where it starts instead of
+    // ending the list as if the entry were complete.
+    for (std::size_t offset = 0, next = 0; offset < entry.size(); offset = next) {
+        Question q;
+        if (!CompiledScript::ReadRecord(entry.data(), entry.size(), offset, q, next))
+            return fail(1, args[0] + ": entry " + args[1] +
+                               " is damaged: no readable question record at byte " +
+                               std::to_string(offset));
         std::printf("%s\tform=%s\tnextAudit=%s\tsetFields=%zu\tnextQuestions=%zu\t"
                     "conditions=%zu\ttext=%zu\n",
                     q.name.c_str(), q.form.c_str(), q.nextAudit.c_str(), q.setFields.size(),

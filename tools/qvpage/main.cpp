@@ -33,6 +33,10 @@
 
 namespace {
 
+// 32,000 pixels at the widest 10,000 make a picture of at most 1.2 GB; pages that need more
+// are not questions or help topics but damaged or hostile input.
+constexpr int kMaxHeight = 32000;
+
 int usage() {
     std::fprintf(stderr, "usage: qvpage render IN.htm OUT.png [--width N] [--pdf OUT.pdf] "
                          "[--return FILE [--copy FORM[,N]]]\n");
@@ -157,8 +161,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qvpage: cannot load %s\n", in.c_str());
         return 1;
     }
-    // The whole page at once: as tall as its content, as wide as asked or as it needs.
-    page.resize(std::max(width, page.contentWidth()), std::max(page.contentHeight(), 20));
+    // The whole page at once, as wide as asked (content past the edge is cut, as in the
+    // program's window) and as tall as its content up to a bound that keeps the picture's
+    // memory in reason.
+    int height = std::max(page.contentHeight(), 20);
+    if (height > kMaxHeight) {
+        std::fprintf(stderr, "qvpage: the page is %d pixels tall; the picture shows its first %d\n",
+                     height, kMaxHeight);
+        height = kMaxHeight;
+    }
+    page.resize(width, height);
     QApplication::processEvents();
     // No link is highlighted in the picture: nothing on the page has the focus.
     if (QWidget* focused = QApplication::focusWidget())
