@@ -30,7 +30,7 @@ inline constexpr int TAXPDF_HEADER_SIZE = 44;
 
 QUORVA_EXPORT void TAXPDF_2();                     // clear the data and the options
 QUORVA_EXPORT void TAXPDF_76(int level);           // error correction level 0..8 (default 2)
-QUORVA_EXPORT void TAXPDF_74(double moduleInches); // narrowest bar in inches (default 0.01)
+QUORVA_EXPORT void TAXPDF_74(double moduleInches); // narrowest bar in inches (default 0.0085)
 QUORVA_EXPORT void TAXPDF_58(int columns);         // data columns 1..30, 0 chooses (default)
 QUORVA_EXPORT int TAXPDF_60(int line, const char* text, int length); // line from 0; 1 stored
 QUORVA_EXPORT void TAXPDF_66(int dotsPerInch); // resolution of the bitmap (default 300)

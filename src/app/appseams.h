@@ -41,6 +41,8 @@ struct AppSeams {
     // Loan (false) or savings (true) calculator; the HTML document dialog in a mode.
     std::function<void(bool savings)> showLoanCalculator;
     std::function<void(int mode, const FieldRef& context)> showPageDialog;
+    // Printing: one module's return (module number; 0 for all), preview offered or not.
+    std::function<void(int module, bool offerPreview)> printModuleReturn;
 };
 
 } // namespace qv

@@ -18,6 +18,7 @@
 #include "modules/selectstatedlg.h"
 #include "modules/taxmodule.h"
 #include "modules/versioninfodlg.h"
+#include "output/printcommands.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
 #include "platform/messagebox.h"
@@ -197,6 +198,8 @@ void CTaxApp::setUpMainFrame() {
                                                     m_startPanel = new StartPanel(modules());
                                                     return m_startPanel;
                                                 });
+    // Printing fills its seams and takes the print commands, the form view's Print among them.
+    m_printCommands = std::make_unique<PrintCommands>(*this, modules(), *m_detailsStore, frame);
     modules().setStateMenuRebuilder([this] {
         RebuildStateMenus(m_frame->menus(), modules(), m_frame->commands());
         if (m_startPanel)
@@ -291,6 +294,7 @@ void CTaxApp::ExitInstance() {
     if (m_pageStack)
         m_pageStack->clear();
     m_startPanel = nullptr;
+    m_printCommands.reset();
     m_formHost.reset();
     m_frame.reset();
     modules().UnloadAll();

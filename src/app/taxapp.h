@@ -20,6 +20,7 @@ class CMainFrame;
 class FormViewHost;
 class HistoryList;
 class PageStack;
+class PrintCommands;
 class ReturnCommands;
 class StartPanel;
 
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<PageStack> m_pageStack;
     std::unique_ptr<CTaxDoc> m_doc;
     std::unique_ptr<ReturnCommands> m_returnCommands;
+    std::unique_ptr<PrintCommands> m_printCommands;
     bool m_newReturn = false;
     bool m_maximized = false;
     bool m_initialized = false;

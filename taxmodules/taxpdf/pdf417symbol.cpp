@@ -21,11 +21,8 @@ bool moduleSet(const zint_symbol& s, int row, int column) {
     return (s.encoded_data[row][column >> 3] >> (column & 7)) & 1;
 }
 
-// Columns that keep the symbol about twice as wide as tall for the data given.
-int chosenColumns(std::size_t bytes) {
-    const int codewords = int(bytes / 2) + 20;
-    return std::clamp(int(std::lround(std::sqrt(codewords / 2.0))), 2, 12);
-}
+constexpr int kMaxAutoColumns = 30;
+constexpr double kModule = 0.0085;
 
 } // namespace
 
@@ -51,21 +48,35 @@ std::string Pdf417Symbol::content() const {
 }
 
 int Pdf417Symbol::modulePixels(int dotsPerInch) const {
-    const double inches = m_moduleInches > 0 && m_moduleInches < 1 ? m_moduleInches : 0.01;
+    const double inches = m_moduleInches > 0 && m_moduleInches < 1 ? m_moduleInches : kModule;
     return std::max(1, int(std::lround(inches * dotsPerInch)));
 }
 
+// With no column count given, the fewest columns that make the symbol at least as wide as
+// it is tall (rows are three modules high), so that it fits the free corners of a page.
 bool Pdf417Symbol::encode(ModuleMatrix& out) const {
     const std::string data = content();
     if (data.empty())
         return false;
+    if (m_columns >= 1 && m_columns <= 30)
+        return encodeWith(data, m_columns, out);
+    for (int columns = 1; columns <= kMaxAutoColumns; ++columns) {
+        if (!encodeWith(data, columns, out))
+            continue;
+        if (out.width >= int(out.rows.size()) * out.rowHeight)
+            return true;
+    }
+    return !out.rows.empty();
+}
+
+bool Pdf417Symbol::encodeWith(const std::string& data, int columns, ModuleMatrix& out) const {
     std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
     if (!symbol)
         return false;
     symbol->symbology = BARCODE_PDF417;
     symbol->input_mode = DATA_MODE;
     symbol->option_1 = std::clamp(m_level, 0, 8);
-    symbol->option_2 = m_columns >= 1 && m_columns <= 30 ? m_columns : chosenColumns(data.size());
+    symbol->option_2 = columns;
     const int status = ZBarcode_Encode(
         symbol.get(), reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
     if (status >= ZINT_ERROR || symbol->rows <= 0 || symbol->width <= 0)

@@ -37,7 +37,9 @@ public:
 private:
     std::map<int, std::string> m_lines;
     int m_level = 2;
-    double m_moduleInches = 0.01;
+    bool encodeWith(const std::string& data, int columns, ModuleMatrix& out) const;
+
+    double m_moduleInches = 0.0085;
     int m_columns = 0;
     int m_dpi = 300;
 };

@@ -1,6 +1,6 @@
 // The reference barcode library TAXPDF.so through its ordinals: the size-then-fill bitmap
-// protocol, content an independent decoder reads back, and direct drawing that matches the
-// bitmap module for module at the device's own resolution.
+// protocol, content an independent decoder reads back, a symbol about as wide as tall, and
+// direct drawing that matches the bitmap pixel for pixel at the device's resolution.
 #include "pdf417decode.h"
 #include "testenv.h"
 
@@ -128,6 +128,8 @@ TEST(Taxpdf, AnIndependentDecoderReadsTheLinesInTheirOrder) {
     t.columns(10);
     const QImage wide = imageOf(t.bytes());
     EXPECT_GT(wide.width(), narrow.width());
+    EXPECT_GE(narrow.width(), narrow.height()); // left to choose, about as wide as tall
+    EXPECT_LT(narrow.width(), 2 * narrow.height());
     const std::string a = qvtest::env().root + "narrow.pgm";
     const std::string b = qvtest::env().root + "wide.pgm";
     writePgm(narrow, a);
@@ -141,13 +143,13 @@ TEST(Taxpdf, DrawsOnTheDeviceModuleForModuleAtItsResolution) {
     t.clear();
     t.add(0, "F1040\t2002");
     t.add(1, "SSN\t123-45-6789");
-    t.resolution(300);
+    t.resolution(600);
     const QImage bitmap = imageOf(t.bytes());
     Recorder device(600);
     EXPECT_EQ(0, t.draw(nullptr, 1, 1));
     ASSERT_EQ(1, t.draw(&device, 1.5, 2.0));
-    // Paint the bars at 600 dpi and compare with the 300-dpi bitmap, two pixels to one.
-    QImage drawn(bitmap.width() * 2, bitmap.height() * 2, QImage::Format_Grayscale8);
+    // Paint the bars at 600 dpi and compare with the bitmap made at 600 dpi, pixel for pixel.
+    QImage drawn(bitmap.width(), bitmap.height(), QImage::Format_Grayscale8);
     drawn.fill(255);
     for (const auto& r : device.rects) {
         for (int y = r[1] - 1200; y < r[3] - 1200; ++y)
@@ -158,8 +160,7 @@ TEST(Taxpdf, DrawsOnTheDeviceModuleForModuleAtItsResolution) {
     }
     for (int y = 0; y < drawn.height(); ++y) {
         for (int x = 0; x < drawn.width(); ++x)
-            ASSERT_EQ(bitmap.constScanLine(y / 2)[x / 2], drawn.constScanLine(y)[x])
-                << x << "," << y;
+            ASSERT_EQ(bitmap.constScanLine(y)[x], drawn.constScanLine(y)[x]) << x << "," << y;
     }
 }
 
