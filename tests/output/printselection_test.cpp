@@ -121,6 +121,7 @@ TEST_F(PrintSelectionTest, WithOnlyTheFederalModuleTheStateCopiesAreOff) {
 
 TEST_F(PrintSelectionTest, AStateReturnFromItsPageCommandPrintsOnlyThatState) {
     activateIllinois();
+    const int oneReturn = itemsOfOneReturn(il());
     int federal = -1, state = -1;
     answerDialog([&](CFormcastDialog& d) {
         federal = d.copies();
@@ -130,7 +131,14 @@ TEST_F(PrintSelectionTest, AStateReturnFromItsPageCommandPrintsOnlyThatState) {
     EXPECT_EQ(0, federal);
     EXPECT_EQ(1, state);
     EXPECT_EQ(0, itemsOf(modules.federal()));
-    EXPECT_EQ(itemsOfOneReturn(il()), itemsOf(il()));
+    EXPECT_EQ(oneReturn, itemsOf(il()));
+    // The state return prints from its official page, with its barcode.
+    ASSERT_FALSE(printed.empty());
+    EXPECT_NE(PIK_LAYOUT, printed[0]->GetKind());
+    int barcodes = 0;
+    for (int i = 0; i < printed[0]->GetElementCount(); ++i)
+        barcodes += (printed[0]->GetElement(i)->GetType() & 0xFFFF) == PET_BARCODE_DRAW;
+    EXPECT_EQ(1, barcodes);
 }
 
 TEST_F(PrintSelectionTest, AFormWithoutAnImagePrintsFromItsLayoutWithoutADetailsBox) {
