@@ -54,7 +54,9 @@ int CFormcastView::run(bool preview) {
 
 int CFormcastView::print() {
     PrintPages pages(m_modules, m_store, *m_library->caster());
-    const int printed = pages.printAll(pf::appPrinter(), false);
+    QPrinter& printer = pf::appPrinter();
+    printer.setDocName(QStringLiteral("Quorva 2002"));
+    const int printed = pages.printAll(printer, false);
     if (printed < 0)
         askAboutDriver();
     return printed;
