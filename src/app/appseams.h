@@ -50,6 +50,8 @@ struct AppSeams {
     std::function<void(const FieldRef& node)> reopenExplorer;
     // Interview, while it is the main view: why the state module may not be removed now.
     std::function<std::string(const std::string& moduleName)> stateRemovalRefusal;
+    // Printing: one module's return (module number; 0 for all), preview offered or not.
+    std::function<void(int module, bool offerPreview)> printModuleReturn;
 };
 
 } // namespace qv

@@ -29,6 +29,7 @@
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "modules/versioninfodlg.h"
+#include "output/printcommands.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
 #include "platform/messagebox.h"
@@ -246,6 +247,8 @@ void CTaxApp::setUpMainFrame() {
                                                     return m_startPanel;
                                                 });
     m_explorerHost = std::make_unique<ExplorerHost>(*this, frame);
+    // Printing fills its seams and takes the print commands, the form view's Print among them.
+    m_printCommands = std::make_unique<PrintCommands>(*this, modules(), *m_detailsStore, frame);
     modules().setStateMenuRebuilder([this] {
         RebuildStateMenus(m_frame->menus(), modules(), m_frame->commands());
         if (m_startPanel)
@@ -439,6 +442,7 @@ void CTaxApp::ExitInstance() {
     m_recent.reset();
     m_windowView = nullptr;
     m_explorerHost.reset();
+    m_printCommands.reset();
     m_formHost.reset();
     m_frame.reset();
     modules().UnloadAll();

@@ -10,7 +10,6 @@
 #include "app/taxapp.h"
 #include "app/viewmanager.h"
 #include "modules/modulelist.h"
-#include "platform/appprinter.h"
 #include "platform/dialogs.h"
 #include "platform/filedialog.h"
 #include "platform/inifile.h"
@@ -22,7 +21,6 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -122,10 +120,6 @@ void registerPrinting(CommandTable& commands, CTaxDoc& doc, AppSeams& seams) {
             seams.printReturn();
         },
         [&seams] { return bool(seams.printReturn); });
-    commands.setHandler(cmd::PrintSetup, [] {
-        QPageSetupDialog dialog(&pf::appPrinter());
-        pf::execDialog(dialog);
-    });
     commands.setHandler(
         cmd::ImportGains, [&seams] { seams.importGains(); },
         [&seams] { return bool(seams.importGains); });

@@ -1,6 +1,7 @@
 #include "forms/formsview.h"
 
 #include "app/appsettings.h"
+#include "app/taxapp.h"
 #include "forms/fieldactions.h"
 #include "forms/fieldedit.h"
 #include "forms/fieldstore.h"
@@ -258,6 +259,12 @@ bool CFormsView::PrintCopy() {
     CFormCopy* copy = m_page->copy();
     if (!mod || !copy)
         return false;
+    // Through print selection when printing is in the program: its dialog, the official
+    // page when the form has one, else the screen layout.
+    if (CTaxApp* app = CTaxApp::instance(); app && app->seams().printForm) {
+        app->seams().printForm(m_page->fieldRef());
+        return true;
+    }
     CLayoutPrinter printer;
     if (!printer.load(*mod, m_page->fieldRef().form, *copy))
         return false;

@@ -11,24 +11,34 @@
 
 namespace pf {
 
+QString defaultPdfFile() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dir.isEmpty() || !QDir(dir).exists())
+        dir = QDir::homePath();
+    return QDir(dir).filePath(QStringLiteral("Quorva 2002.pdf"));
+}
+
 QPrinter& appPrinter() {
-    // Made once and kept: the print settings a user chose stay for the run.
-    static auto* printer = new QPrinter(QPrinter::HighResolution);
+    // Made once and kept: the printer a user chose in a print dialog stays for the run.
+    static QPrinter* printer = [] {
+        auto* p = new QPrinter(QPrinter::HighResolution);
+        if (QPrinterInfo::defaultPrinter().isNull()) {
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(defaultPdfFile());
+        } else {
+            p->setOutputFormat(QPrinter::NativeFormat);
+            p->setPrinterName(QPrinterInfo::defaultPrinter().printerName());
+        }
+        p->setPageSize(QPageSize(QPageSize::Letter));
+        p->setPageOrientation(QPageLayout::Portrait);
+        p->setFullPage(true);
+        return p;
+    }();
     const char* pdf = std::getenv("QUORVA_PRINT_PDF");
     if (pdf && *pdf) {
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QString::fromLocal8Bit(pdf));
-    } else if (QPrinterInfo::defaultPrinter().isNull()) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        printer->setOutputFileName(QDir(dir).filePath(QStringLiteral("Quorva 2002.pdf")));
-    } else {
-        printer->setOutputFormat(QPrinter::NativeFormat);
-        printer->setPrinterName(QPrinterInfo::defaultPrinter().printerName());
     }
-    printer->setPageSize(QPageSize(QPageSize::Letter));
-    printer->setPageOrientation(QPageLayout::Portrait);
-    printer->setFullPage(true);
     return *printer;
 }
 

@@ -165,6 +165,7 @@ std::string substituteFace(const std::string& face) {
         {"TIMES", {"Liberation Serif", "Tinos", "DejaVu Serif"}},
         {"COURIER NEW", {"Liberation Mono", "Cousine", "DejaVu Sans Mono"}},
         {"COURIER", {"Liberation Mono", "Cousine", "DejaVu Sans Mono"}},
+        {"OCR-A BT", {"OCRA", "OCR A", "OCR-A"}},
     };
     static std::map<std::string, std::string> resolved;
     static std::mutex mutex;
@@ -627,6 +628,12 @@ void Dc::fillRect(const Rect& r, COLORREF colour) {
     if (!m_painter)
         return;
     const Rect d = lpToDp(r);
+    m_painter->fillRect(QRect(d.left, d.top, d.width(), d.height()), qcolour(colour));
+}
+
+void Dc::fillDeviceRect(const Rect& d, COLORREF colour) {
+    if (!m_painter)
+        return;
     m_painter->fillRect(QRect(d.left, d.top, d.width(), d.height()), qcolour(colour));
 }
 

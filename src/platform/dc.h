@@ -100,6 +100,9 @@ public:
     // Draws an image scaled into `r`; with `transparent`, pixels of that colour stay undrawn.
     virtual void drawImage(const Rect& r, const QImage& image, COLORREF transparent = CLR_INVALID);
     virtual void setPixel(int x, int y, COLORREF colour);
+    // Fills a rectangle given in device pixels, bypassing the mapping: for marks that must
+    // land on whole device pixels (barcode bars drawn at the printer's own resolution).
+    virtual void fillDeviceRect(const Rect& device, COLORREF colour);
 
     // Clipping to a logical rectangle (intersected with the current clip).
     void intersectClipRect(const Rect& r);

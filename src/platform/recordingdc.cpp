@@ -63,6 +63,17 @@ void RecordingDc::fillRect(const Rect& rect, COLORREF colour) {
     Dc::fillRect(rect, colour);
 }
 
+void RecordingDc::fillDeviceRect(const Rect& device, COLORREF colour) {
+    Record r;
+    r.kind = DeviceFill;
+    r.rect = device;
+    r.x = device.left;
+    r.y = device.top;
+    r.colour = colour;
+    m_records.push_back(std::move(r));
+    Dc::fillDeviceRect(device, colour);
+}
+
 void RecordingDc::ellipse(const Rect& rect) {
     Record r;
     r.kind = Ellipse;
@@ -94,6 +105,7 @@ void RecordingDc::drawImage(const Rect& rect, const QImage& image, COLORREF tran
     Record r;
     r.kind = Image;
     r.rect = rect;
+    r.colour = transparent;
     r.x = rect.left;
     r.y = rect.top;
     m_records.push_back(std::move(r));

@@ -12,7 +12,18 @@ namespace pf {
 // to forward to.
 class PF_EXPORT RecordingDc final : public Dc {
 public:
-    enum Kind { Text, Line, Rectangle, Fill, Ellipse, Polygon, RoundRect, Image, Pixel };
+    enum Kind {
+        Text,
+        Line,
+        Rectangle,
+        Fill,
+        Ellipse,
+        Polygon,
+        RoundRect,
+        Image,
+        Pixel,
+        DeviceFill
+    };
     struct Record {
         Kind kind = Text;
         int x = 0, y = 0; // text: the reference point as given; others: first point
@@ -37,6 +48,7 @@ public:
     void roundRect(const Rect& r, int ellipseWidth, int ellipseHeight) override;
     void drawImage(const Rect& r, const QImage& image, COLORREF transparent) override;
     void setPixel(int x, int y, COLORREF colour) override;
+    void fillDeviceRect(const Rect& device, COLORREF colour) override; // rect in device pixels
 
     const std::vector<Record>& records() const { return m_records; }
     // Only the text records, in drawing order.

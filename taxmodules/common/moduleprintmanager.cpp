@@ -150,6 +150,7 @@ void ModulePrintManager::addImageCopy(CFormCopy* copy, const std::string& name) 
         item->setFlags(PIF_NOTFORFILING);
     const bool stamp = stampPages();
     const std::vector<GridPlace>& places = placesOf(name);
+    std::vector<std::string> barcode = {upperName(name) + "\t" + std::to_string(m_options.taxYear)};
     for (int page = 1; page <= pages; ++page) {
         item->addElement(PET_IMAGE, 0, page, 0, 0, 0, name + "." + std::to_string(page));
         for (const GridPlace& place : places) {
@@ -183,12 +184,27 @@ void ModulePrintManager::addImageCopy(CFormCopy* copy, const std::string& name) 
             if (flags != PEF_RIGHT)
                 text = text.substr(0, std::size_t(charactersThatFit(place)));
             item->addElement(elementType, flags, page, place.row, place.column, place.width, text);
+            const bool indexed = place.kind != 'H' && place.element > 0;
+            barcode.push_back(place.field +
+                              (indexed ? "(" + std::to_string(place.element) + ")" : "") + "\t" +
+                              text);
         }
         if (stamp)
             item->addElement(PET_TIMESTAMP, 0, page, 0, 0, 0, "");
-        if (m_options.decorate)
-            m_options.decorate(copy, *item, page, pages);
+        if (page == pages)
+            addBarcode(*item, name, page, barcode);
     }
+}
+
+void ModulePrintManager::addBarcode(ModulePrintItem& item, const std::string& form, int page,
+                                    const std::vector<std::string>& lines) {
+    const auto it = m_options.barcodes.find(upperName(form));
+    if (it == m_options.barcodes.end())
+        return;
+    item.addElement(PET_BARCODE_START, 0, page, 0, 0, 0, "");
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        item.addElement(PET_BARCODE_LINE, 0, page, int(i + 1), 0, 0, lines[i]);
+    item.addElement(PET_BARCODE_DRAW, 0, page, it->second.row, it->second.column, 0, "");
 }
 
 CPrintItem* ModulePrintManager::GetItem(int index) {

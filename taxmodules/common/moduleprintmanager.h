@@ -5,7 +5,6 @@
 
 #include <quorva/printmanager.h>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,11 +18,20 @@ struct NamedPrintSet {
     std::vector<std::string> forms;
 };
 
+// Top-left grid row and column of a form's barcode on its last page.
+struct BarcodePlace {
+    int row = 0;
+    int column = 0;
+};
+
 struct PrintOptions {
     // The print library's data file of page images beside it ("" for none).
     std::string imageFile;
-    // Adds the module's own elements to page `page` of a copy's image item, after its values.
-    std::function<void(CFormCopy* copy, ModulePrintItem& item, int page, int pages)> decorate;
+    // The forms whose official pages carry a barcode, by upper-case form name. The barcode
+    // holds a header line "<FORM><TAB><taxYear>", then one "<FIELD><TAB><text>" line per
+    // value printed on the copy's pages, in printing order ("<FIELD>(<n>)" for element n).
+    std::map<std::string, BarcodePlace> barcodes;
+    int taxYear = 2002;
 };
 
 // A print manager working on any form manager through its slots. A form with page images
@@ -65,6 +73,8 @@ private:
     void forEachReturnCopy(void (ModulePrintManager::*action)(CFormCopy*));
     void addStatement(CField* field, const std::string& block, const std::string& comment);
     void addImageCopy(CFormCopy* copy, const std::string& formName);
+    void addBarcode(ModulePrintItem& item, const std::string& form, int page,
+                    const std::vector<std::string>& lines);
     std::string formName(int form) const;
     const std::vector<GridPlace>& placesOf(const std::string& formName);
 

@@ -8,7 +8,11 @@ QUORVA_EXPORT CFormManager* CreateFormManager() {
 }
 
 QUORVA_EXPORT CPrintManager* CreatePrintManager() {
-    return new qv::ModulePrintManager({});
+    // The return prints on its official page with a barcode of its values at the foot.
+    qv::PrintOptions options;
+    options.imageFile = "NHPRINT.DAT";
+    options.barcodes = {{"NHDP10", {52, 58}}};
+    return new qv::ModulePrintManager({}, std::move(options));
 }
 
 QUORVA_EXPORT std::uint64_t QuorvaFileVersion() {

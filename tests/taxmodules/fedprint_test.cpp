@@ -269,7 +269,7 @@ TEST_F(FederalPagesTest, ElementsInPageOrderWithValuesInTheirBoxes) {
         EXPECT_LE(e.row, 64); // 64 rows fit the 3,200-unit frame
     }
 
-    // The barcode of the return's key figures, on the last page.
+    // The barcode of the values printed, on the last page.
     std::vector<std::string> lines;
     int start = -1, draw = -1;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -289,8 +289,8 @@ TEST_F(FederalPagesTest, ElementsInPageOrderWithValuesInTheirBoxes) {
     ASSERT_GE(start, 0);
     EXPECT_GT(draw, start + int(lines.size()));
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "F1040\t2002");
-    for (const char* line : {"SSN\t123-45-6789", "FS\t0", "L7\t50000.00"})
+    EXPECT_EQ(lines[0], "USF1040\t2002");
+    for (const char* line : {"SSN\t123-45-6789", "L7\t50,000.00"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 
     renderPage(pm, item, 1, "fedprint-USF1040-page1.png");

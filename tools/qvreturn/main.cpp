@@ -5,6 +5,7 @@
 
 #include "app/appsettings.h"
 #include "modules/taxmodule.h"
+#include "output/printselection.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -12,6 +13,7 @@
 #include <quorva/field.h>
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>
+#include <quorva/printmanager.h>
 
 #include <QApplication>
 #include <QtGlobal>
@@ -33,11 +35,17 @@ constexpr const char* kUsage =
     "  qvreturn set FILE REF VALUE\n"
     "  qvreturn get FILE REF\n"
     "  qvreturn show FILE [FORM]\n"
+    "  qvreturn print FILE OUT.pdf [--form NAME[,COPY]]\n"
     "REF is FORM.FIELD[(INDEX)][,ORDINAL] or a module-global field name\n";
 
 int fail(const std::string& reason) {
     std::fprintf(stderr, "qvreturn: %s\n", reason.c_str());
     return 1;
+}
+
+bool refuse(const std::string& reason) {
+    fail(reason);
+    return false;
 }
 
 int usage() {
@@ -144,6 +152,59 @@ int cmdShow(qvreturn::ReturnSession& session, const Args& a) {
     return 0;
 }
 
+// The print list of one copy, as the form view's print would make it without its dialog.
+bool addFormItems(qvreturn::ReturnSession& session, const std::string& spec) {
+    const std::size_t comma = spec.find(',');
+    const std::string name = spec.substr(0, comma);
+    int ordinal = 1;
+    if (comma != std::string::npos) {
+        const std::string digits = spec.substr(comma + 1);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
+            return refuse("bad copy ordinal");
+        ordinal = std::atoi(digits.c_str());
+    }
+    CTaxModule* module = session.modules().FindByFormName(name);
+    CFormManager* fm = module ? module->formManager() : nullptr;
+    const int form = fm ? fm->FindForm(name.c_str()) : 0;
+    if (form == 0)
+        return refuse("no form " + name);
+    CFormCopy* copy = fm->GetFormCopy(form, ordinal);
+    if (!copy)
+        return refuse("no copy " + std::to_string(ordinal) + " of " + name);
+    CPrintManager* pm = module->printManager();
+    if (!pm)
+        return refuse("the " + module->GetModuleName() + " module does not print");
+    session.store().ResetPrintItems();
+    if (module->CanPrintForm(form))
+        pm->AddCopy(copy);
+    else
+        pm->AddLayoutCopy(copy);
+    return true;
+}
+
+// Prints through the program's own print path onto a PDF file, without a window.
+int cmdPrint(qvreturn::ReturnSession& session, const Args& a) {
+    if (a.size() == 3 || (a.size() == 4 && a[2] != "--form"))
+        return usage();
+    if (!session.open(a[0]))
+        return 1;
+    if (a.size() == 4) {
+        if (!addFormItems(session, a[3]))
+            return 1;
+    } else {
+        qv::PrintSelection::AddReturnItems(session.modules(), session.store(), nullptr, 1, 1,
+                                           false);
+    }
+    if (session.store().GetPrintItemCount() == 0)
+        return fail("there is nothing to print");
+    ::setenv("QUORVA_PRINT_PDF", a[1].c_str(), 1);
+    const int pages = qv::PrintSelection::RunPrintView(session.modules(), session.store(), false);
+    if (pages <= 0)
+        return fail("cannot print to " + a[1]);
+    std::printf("%d pages\n", pages);
+    return 0;
+}
+
 struct Command {
     const char* name;
     std::size_t minArgs;
@@ -153,7 +214,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"new", 1, 1, cmdNew}, {"add", 2, 2, cmdAdd},   {"set", 3, 3, cmdSet},
-    {"get", 2, 2, cmdGet}, {"show", 1, 2, cmdShow},
+    {"get", 2, 2, cmdGet}, {"show", 1, 2, cmdShow}, {"print", 2, 4, cmdPrint},
 };
 
 // Settings of the tool's own: the user's program settings are not touched, and a return read

@@ -27,6 +27,7 @@ public:
 
     CModuleList& modules() { return m_modules; }
     CTaxDoc& document() { return m_doc; }
+    CDetailsStoreHost& store() { return *m_store; }
 
 private:
     CMemDataFile m_file;

@@ -1,0 +1,78 @@
+#include "output/formcastview.h"
+
+#include "app/taxapp.h"
+#include "output/formcastlibrary.h"
+#include "output/printpages.h"
+#include "output/printpreviewdialog.h"
+#include "platform/appprinter.h"
+#include "platform/dialogs.h"
+#include "platform/messagebox.h"
+
+#include <quorva/detailsstore.h>
+
+#include <QPrinter>
+
+namespace qv {
+namespace {
+
+constexpr const char* kNoDriver =
+    "Unable to load the printer driver.\n\nDo you want to use Windows "
+    "Help to troubleshoot the printer?";
+
+void askAboutDriver() {
+    if (pf::messageBox(kNoDriver, pf::MB_YESNO | pf::MB_ICONSTOP) != pf::IDYES)
+        return;
+    CTaxApp* app = CTaxApp::instance();
+    if (app && app->seams().showHelp)
+        app->seams().showHelp("printer problems");
+}
+
+} // namespace
+
+CFormcastView::CFormcastView(CModuleList& modules, CDetailsStore& store,
+                             std::unique_ptr<FormcastLibrary> library, QWidget* frame)
+    : m_modules(modules), m_store(store), m_library(std::move(library)), m_frame(frame) {
+    CTaxApp* app = CTaxApp::instance();
+    m_autoSaveWasOn = app && app->autoSave();
+    if (m_autoSaveWasOn)
+        app->toggleAutoSave();
+}
+
+CFormcastView::~CFormcastView() {
+    m_library.reset();
+    m_store.ResetPrintItems();
+    CTaxApp* app = CTaxApp::instance();
+    if (m_autoSaveWasOn && app && !app->autoSave())
+        app->toggleAutoSave();
+}
+
+int CFormcastView::run(bool preview) {
+    if (!m_library || !m_library->caster())
+        return -1;
+    return preview ? previewThenPrint() : print();
+}
+
+int CFormcastView::print() {
+    PrintPages pages(m_modules, m_store, *m_library->caster());
+    QPrinter& printer = pf::appPrinter();
+    printer.setDocName(QStringLiteral("Quorva 2002"));
+    const int printed = pages.printAll(printer, false);
+    if (printed < 0)
+        askAboutDriver();
+    return printed;
+}
+
+int CFormcastView::previewThenPrint() {
+    PrintPreviewDialog preview(
+        pf::appPrinter(),
+        [this](QPrinter& printer) {
+            PrintPages pages(m_modules, m_store, *m_library->caster());
+            pages.printAll(printer, true);
+        },
+        m_frame);
+    if (pf::execDialog(preview) != PrintPreviewDialog::kPrint)
+        return 0;
+    return print();
+}
+
+} // namespace qv

@@ -1,0 +1,343 @@
+// Print selection on the reference modules: what each request puts on the print list for
+// what the user typed in its dialog, the questions and messages on the way, and the print
+// view that previews and then prints the same pages.
+#include "returntest.h"
+
+#include "output/formcastdialog.h"
+#include "output/printselection.h"
+#include "platform/appprinter.h"
+#include "platform/dialogs.h"
+
+#include <quorva/printitem.h>
+#include <quorva/printmanager.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+
+#include <filesystem>
+
+namespace {
+
+using qv::CFormcastDialog;
+
+class PrintSelectionTest : public ReturnTest {
+protected:
+    void SetUp() override {
+        ReturnTest::SetUp();
+        ASSERT_EQ(1, modules.InitEmptyReturn());
+        selection = std::make_unique<qv::PrintSelection>(modules, *store);
+        selection->runView = [this](bool preview) {
+            ++runs;
+            lastPreview = preview;
+            for (int i = 0; i < store->GetPrintItemCount(); ++i)
+                printed.push_back(store->GetPrintItem(i));
+            return 1;
+        };
+        pf::appPrinter().setPageOrientation(QPageLayout::Portrait);
+        pf::appPrinter().setPageSize(QPageSize(QPageSize::Letter));
+    }
+    void activateIllinois() { il()->SetActive(true); }
+
+    // Answers the next print dialog: `fill` sets its controls, then OK.
+    void answerDialog(std::function<void(CFormcastDialog&)> fill) {
+        pf::queueDialogCallback([fill](QDialog& d) {
+            auto& dialog = dynamic_cast<CFormcastDialog&>(d);
+            fill(dialog);
+            dialog.accept();
+        });
+    }
+    static void type(QDialog& d, int id, const char* text) {
+        auto* edit = pf::dlgItemAs<QLineEdit>(&d, id);
+        ASSERT_NE(nullptr, edit) << id;
+        ASSERT_TRUE(edit->isEnabled()) << id;
+        edit->setText(QString::fromLatin1(text));
+    }
+    // Items of the last run, by the module that made them.
+    int itemsOf(CTaxModule* module) const {
+        int n = 0;
+        for (CPrintItem* item : printed)
+            n += item->GetPrintManager() == module->printManager();
+        return n;
+    }
+    int itemsOfOneReturn(CTaxModule* module) {
+        store->ResetPrintItems();
+        module->printManager()->AddReturn();
+        const int n = store->GetPrintItemCount();
+        store->ResetPrintItems();
+        return n;
+    }
+    CFormCopy* copyOf(const char* form, int ordinal = 1) {
+        CTaxModule* m = modules.FindByFormName(form);
+        return m->formManager()->GetFormCopy(m->formManager()->FindForm(form), ordinal);
+    }
+
+    std::unique_ptr<qv::PrintSelection> selection;
+    std::vector<CPrintItem*> printed;
+    int runs = 0;
+    bool lastPreview = false;
+};
+
+TEST_F(PrintSelectionTest, FederalCopiesStopAtSixteenWhileStateCopiesDoNot) {
+    activateIllinois();
+    const int federalItems = itemsOfOneReturn(modules.federal());
+    const int stateItems = itemsOfOneReturn(il());
+    ASSERT_GT(federalItems, 0);
+    ASSERT_GT(stateItems, 0);
+    const struct {
+        const char* federal;
+        const char* state;
+        int federalCopies, stateCopies;
+    } cases[] = {{"40", "40", 16, 40}, {"15", "0", 15, 0}, {"16", "2", 16, 2}, {"0", "1", 0, 1}};
+    for (const auto& c : cases) {
+        printed.clear();
+        answerDialog([&](CFormcastDialog& d) {
+            type(d, CFormcastDialog::IdCopies, c.federal);
+            type(d, CFormcastDialog::IdStateCopies, c.state);
+        });
+        selection->PrintReturn(nullptr, true);
+        EXPECT_EQ(c.federalCopies * federalItems, itemsOf(modules.federal())) << c.federal;
+        EXPECT_EQ(c.stateCopies * stateItems, itemsOf(il())) << c.state;
+        EXPECT_EQ(c.federalCopies, pf::Profile::app().getInt("Print", "Federal", -1));
+        EXPECT_EQ(c.stateCopies, pf::Profile::app().getInt("Print", "State", -1));
+    }
+}
+
+TEST_F(PrintSelectionTest, WithOnlyTheFederalModuleTheStateCopiesAreOff) {
+    pf::Profile::app().writeInt("Print", "State", 5);
+    bool stateEnabled = true;
+    answerDialog([&](CFormcastDialog& d) { stateEnabled = d.stateEnabled(); });
+    selection->PrintReturn(nullptr, true);
+    EXPECT_FALSE(stateEnabled);
+    EXPECT_EQ(1, runs);
+    EXPECT_EQ(itemsOfOneReturn(modules.federal()), int(printed.size()));
+    EXPECT_EQ(5, pf::Profile::app().getInt("Print", "State", -1)); // not written when off
+}
+
+TEST_F(PrintSelectionTest, AStateReturnFromItsPageCommandPrintsOnlyThatState) {
+    activateIllinois();
+    const int oneReturn = itemsOfOneReturn(il());
+    int federal = -1, state = -1;
+    answerDialog([&](CFormcastDialog& d) {
+        federal = d.copies();
+        state = d.stateCopies();
+    });
+    selection->PrintReturn(il(), false);
+    EXPECT_EQ(0, federal);
+    EXPECT_EQ(1, state);
+    EXPECT_EQ(0, itemsOf(modules.federal()));
+    EXPECT_EQ(oneReturn, itemsOf(il()));
+    // The state return prints from its official page, with its barcode.
+    ASSERT_FALSE(printed.empty());
+    EXPECT_NE(PIK_LAYOUT, printed[0]->GetKind());
+    int barcodes = 0;
+    for (int i = 0; i < printed[0]->GetElementCount(); ++i)
+        barcodes += (printed[0]->GetElement(i)->GetType() & 0xFFFF) == PET_BARCODE_DRAW;
+    EXPECT_EQ(1, barcodes);
+}
+
+TEST_F(PrintSelectionTest, AFormWithoutAnImagePrintsFromItsLayoutWithoutADetailsBox) {
+    CFormCopy* w2 =
+        modules.federal()->formManager()->AddFormCopy(federal()->FindForm("USDW2"), 1, 0);
+    ASSERT_NE(nullptr, w2);
+    ASSERT_EQ(0, modules.federal()->CanPrintForm(w2->GetFormIndex()));
+    int shownTemplate = 0;
+    bool detailsBox = true;
+    answerDialog([&](CFormcastDialog& d) {
+        shownTemplate = d.templateId();
+        detailsBox = d.hasDetails();
+        type(d, CFormcastDialog::IdCopies, "2");
+    });
+    selection->PrintForm(w2, true);
+    EXPECT_EQ(CFormcastDialog::kPrintFormNoDetails, shownTemplate);
+    EXPECT_FALSE(detailsBox);
+    ASSERT_EQ(2u, printed.size());
+    EXPECT_EQ(PIK_LAYOUT, printed[0]->GetKind());
+    EXPECT_EQ(w2, printed[0]->GetItemCopy());
+
+    // A form with an image gets the form dialog with its details box and its title.
+    printed.clear();
+    std::string title;
+    answerDialog([&](CFormcastDialog& d) {
+        shownTemplate = d.templateId();
+        detailsBox = d.hasDetails();
+        title = d.windowTitle().toStdString();
+    });
+    selection->PrintForm(copyOf("USF1040"), true);
+    EXPECT_EQ(CFormcastDialog::kPrintForm, shownTemplate);
+    EXPECT_TRUE(detailsBox);
+    EXPECT_EQ("Print Form 1040", title);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_NE(PIK_LAYOUT, printed[0]->GetKind());
+}
+
+TEST_F(PrintSelectionTest, AnEmptyCustomPrintDoesNothingAndSaysNothing) {
+    modules.federal()->formManager()->AddFormCopy(federal()->FindForm("USDW2"), 1, 0);
+    int entries = 0;
+    answerDialog(
+        [&](CFormcastDialog& d) { entries = d.formsList()->count() + d.documentsList()->count(); });
+    selection->CustomPrint();
+    EXPECT_GT(entries, 0);
+    EXPECT_EQ(0, runs);
+    EXPECT_TRUE(qvtest::shownBoxes().empty());
+}
+
+TEST_F(PrintSelectionTest, CustomPrintRemembersTheCheckedCopiesOfTheReturn) {
+    setText("USF1040", 1, "SSN", "123-45-6789");
+    modules.federal()->formManager()->AddFormCopy(federal()->FindForm("USDW2"), 1, 0);
+    std::vector<std::string> texts;
+    answerDialog([&](CFormcastDialog& d) {
+        QListWidget* docs = d.documentsList();
+        for (int i = 0; i < docs->count(); ++i) {
+            texts.push_back(docs->item(i)->text().toStdString());
+            if (docs->item(i)->text().contains("W-2"))
+                docs->item(i)->setCheckState(Qt::Checked);
+        }
+        type(d, CFormcastDialog::IdCopies, "20"); // custom copies are not limited
+    });
+    selection->CustomPrint();
+    ASSERT_EQ(1, runs);
+    EXPECT_EQ(20u, printed.size());
+    EXPECT_EQ(PIK_LAYOUT, printed[0]->GetKind());
+    bool checkedAgain = false;
+    answerDialog([&](CFormcastDialog& d) {
+        QListWidget* docs = d.documentsList();
+        for (int i = 0; i < docs->count(); ++i)
+            if (docs->item(i)->text().contains("W-2"))
+                checkedAgain = docs->item(i)->checkState() == Qt::Checked;
+    });
+    selection->CustomPrint();
+    EXPECT_TRUE(checkedAgain);
+    for (const std::string& t : texts)
+        EXPECT_EQ(std::string::npos, t.find("Form 1040 -")) << "1040 is never listed: " << t;
+}
+
+TEST_F(PrintSelectionTest, TwoStopPrintTextsRunTogether) {
+    activateIllinois();
+    CField* federalStop = field("USF1040", 1, "StopPrint");
+    CField* federalText = field("USF1040", 1, "NoFormText");
+    CField* stateStop = field("ILSummary", 1, "StopPrint");
+    CField* stateText = field("ILSummary", 1, "NoFormText");
+    ASSERT_TRUE(federalStop && federalText && stateStop && stateText);
+    federalStop->SetChecked(1);
+    federalText->SetText("Form 8606, Form 8615, ");
+    stateStop->SetChecked(1);
+    stateText->SetText("Schedule ICR");
+    EXPECT_EQ("Form 8606, Form 8615, Schedule ICR", selection->UnavailableForms(nullptr));
+    EXPECT_EQ("Schedule ICR", selection->UnavailableForms(il()));
+    std::string shown;
+    pf::queueDialogCallback([&](QDialog& d) {
+        shown = pf::dlgItem(&d, 1254)->property("plainText").toString().toStdString();
+        d.done(2);
+    });
+    selection->PrintReturn(nullptr, true);
+    EXPECT_EQ("Form 8606\nForm 8615\nSchedule ICR", shown);
+    EXPECT_EQ(0, runs); // Cancel abandons printing
+}
+
+TEST_F(PrintSelectionTest, PaperSizeIsAskedOnlyAfterTheOrientationAnswerNo) {
+    pf::appPrinter().setPageOrientation(QPageLayout::Landscape);
+    pf::appPrinter().setPageSize(QPageSize(QPageSize::A4));
+    answerDialog([](CFormcastDialog&) {});
+    qvtest::expectBox("The printer is not using portrait orientation.\n\nIt is recommended to "
+                      "switch to portrait orientation to print correctly.\nTo change this setting "
+                      "click the Properties button in the Print Return window.\n\nDo you want to "
+                      "change the printer settings now?",
+                      pf::IDYES);
+    answerDialog([](CFormcastDialog&) {}); // Yes shows the dialog again
+    qvtest::expectBox("The printer is not using portrait orientation.\n\nIt is recommended to "
+                      "switch to portrait orientation to print correctly.\nTo change this setting "
+                      "click the Properties button in the Print Return window.\n\nDo you want to "
+                      "change the printer settings now?",
+                      pf::IDNO);
+    // Only after No comes the paper size; No again prints as set.
+    qvtest::expectBox("The printer is not using letter size paper.\n\nIt is recommended to switch "
+                      "to 8\xBD x 11 inch letter size paper to print correctly.\nTo change this "
+                      "setting click the Properties button in the Print Return window.\n\nDo you "
+                      "want to change the printer settings now?",
+                      pf::IDNO);
+    selection->PrintReturn(nullptr, true);
+    EXPECT_EQ(1, runs);
+    EXPECT_EQ(3u, qvtest::shownBoxes().size());
+}
+
+TEST_F(PrintSelectionTest, TheDialogListsThePrintersAndAPdfFileByName) {
+    const std::string pdf = qvtest::env().root + "chosen.pdf";
+    QStringList choices;
+    QString shownFile;
+    answerDialog([&](CFormcastDialog& d) {
+        for (int i = 0; i < d.printerCombo()->count(); ++i)
+            choices << d.printerCombo()->itemText(i);
+        d.printerCombo()->setCurrentIndex(d.printerCombo()->count() - 1);
+        shownFile = d.pdfFileEdit()->text();
+        d.pdfFileEdit()->setText(QString::fromStdString(pdf));
+    });
+    selection->PrintReturn(nullptr, false);
+    ASSERT_FALSE(choices.isEmpty());
+    EXPECT_EQ(CFormcastDialog::kPdfChoice, choices.last().toStdString());
+    EXPECT_TRUE(shownFile.endsWith("Quorva 2002.pdf")) << shownFile.toStdString();
+    EXPECT_EQ(QPrinter::PdfFormat, pf::appPrinter().outputFormat());
+    EXPECT_EQ(pdf, pf::appPrinter().outputFileName().toStdString());
+
+    // A PDF file without a name is refused with a message; the dialog stays.
+    pf::queueDialogCallback([](QDialog& d) {
+        auto& dialog = dynamic_cast<CFormcastDialog&>(d);
+        dialog.printerCombo()->setCurrentIndex(dialog.printerCombo()->count() - 1);
+        dialog.pdfFileEdit()->clear();
+        dialog.accept();
+        EXPECT_FALSE(dialog.result() == QDialog::Accepted && !dialog.isVisible());
+        dialog.reject();
+    });
+    qvtest::expectBox("Please enter the name of the PDF file to print to.", pf::IDOK);
+    selection->PrintReturn(nullptr, false);
+    EXPECT_EQ(1, runs);
+}
+
+TEST_F(PrintSelectionTest, WithoutThePrintingLibraryTheJobEndsWithItsMessage) {
+    std::filesystem::remove(qvtest::env().progDir + "FORMCAST.so");
+    store->ResetPrintItems();
+    modules.federal()->printManager()->AddReturn();
+    qvtest::expectBox("Unable to load Formcast module.\n\nPlease reinstall the application.",
+                      pf::IDOK, pf::MB_OK | pf::MB_ICONSTOP);
+    EXPECT_EQ(-1, qv::PrintSelection::RunPrintView(modules, *store, false));
+    EXPECT_EQ(0, store->GetPrintItemCount());
+}
+
+int pdfPages(const std::string& pdf) {
+    QProcess p;
+    p.start("pdfinfo", {QString::fromStdString(pdf)});
+    p.waitForFinished(60000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& line : out.split('\n'))
+        if (line.startsWith("Pages:"))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+TEST_F(PrintSelectionTest, PreviewThenPrintPrintsTheSamePagesWithoutASecondDialog) {
+    const std::string pdf = qvtest::env().root + "previewed.pdf";
+    selection->runView = {};
+    pf::Profile::app().writeInt("Print", "Preview", 1);
+    answerDialog([&](CFormcastDialog& d) {
+        EXPECT_TRUE(d.preview());
+        d.printerCombo()->setCurrentIndex(d.printerCombo()->count() - 1);
+        d.pdfFileEdit()->setText(QString::fromStdString(pdf));
+    });
+    bool previewShown = false;
+    pf::queueDialogCallback([&](QDialog& d) {
+        previewShown = d.windowTitle() == "Print Preview";
+        pf::dlgItem(&d, 0xE304)->metaObject()->invokeMethod(pf::dlgItem(&d, 0xE304), "click");
+    });
+    selection->PrintForm(copyOf("USF1040"), true);
+    EXPECT_TRUE(previewShown);
+    EXPECT_EQ(0u, pf::pendingDialogCallbacks());
+    EXPECT_EQ(2, pdfPages(pdf));              // both pages of Form 1040
+    EXPECT_EQ(0, store->GetPrintItemCount()); // the view resets the list at its end
+}
+
+} // namespace
