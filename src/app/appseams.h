@@ -41,6 +41,18 @@ struct AppSeams {
     // Loan (false) or savings (true) calculator; the HTML document dialog in a mode.
     std::function<void(bool savings)> showLoanCalculator;
     std::function<void(int mode, const FieldRef& context)> showPageDialog;
+    // Interview page commands of other subsystems: printing one module's return (preview
+    // offered or not), the browser upload page of the e-file file, the e-file states' options,
+    // whether the return could otherwise be filed electronically, the update check and the
+    // state-module installer.
+    std::function<void(int module, bool preview)> printModuleReturn;
+    std::function<void()> openEfileUploadPage;
+    std::function<void()> setEfileOptions;
+    std::function<bool()> returnQualifiesForEfile;
+    std::function<void()> checkForUpdates;
+    std::function<void()> installStateModule;
+    // Interview: reopens a page of the history (isBranch 1), making the interview the main view.
+    std::function<void(const Question& page, bool keepTop)> reopenInterviewPage;
 };
 
 } // namespace qv

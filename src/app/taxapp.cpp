@@ -4,6 +4,7 @@
 #include "app/browser.h"
 #include "app/commandids.h"
 #include "app/formviewhost.h"
+#include "app/interviewviewhost.h"
 #include "app/mainframe.h"
 #include "app/returncommands.h"
 #include "app/selectbrowserdlg.h"
@@ -145,8 +146,7 @@ bool CTaxApp::InitInstance(const Options& options) {
     guardFormAcrossReturns();
     if (!openStartupReturn(options))
         return false;
-    // Until the interview's home page exists, the main window starts on Form 1040.
-    m_formHost->ShowDefaultForm();
+    showStartView();
     // 13. Show the main window.
     if (m_maximized)
         m_frame->showMaximized();
@@ -197,6 +197,8 @@ void CTaxApp::setUpMainFrame() {
                                                     m_startPanel = new StartPanel(modules());
                                                     return m_startPanel;
                                                 });
+    m_interviewHost = std::make_unique<InterviewViewHost>(frame, modules(), m_doc.get(),
+                                                          m_history.get(), m_seams);
     modules().setStateMenuRebuilder([this] {
         RebuildStateMenus(m_frame->menus(), modules(), m_frame->commands());
         if (m_startPanel)
@@ -254,7 +256,7 @@ void CTaxApp::guardFormAcrossReturns() {
                 return;
             m_formHost->DropForm();
             change();
-            m_formHost->ShowDefaultForm();
+            showStartView();
         };
     };
     commands.setHandler(cmd::NewReturn, around([&doc] { doc.NewDocumentFile(); }));
@@ -264,6 +266,11 @@ void CTaxApp::guardFormAcrossReturns() {
                                 doc.OpenReturnFile(path);
                         }));
     commands.setHandler(cmd::RestoreBackup, around([&doc] { RestoreReturnBackup(doc); }));
+}
+
+void CTaxApp::showStartView() {
+    if (!m_interviewHost->ShowStart())
+        m_formHost->ShowDefaultForm();
 }
 
 void CTaxApp::toggleAutoSave() {
@@ -291,6 +298,7 @@ void CTaxApp::ExitInstance() {
     if (m_pageStack)
         m_pageStack->clear();
     m_startPanel = nullptr;
+    m_interviewHost.reset();
     m_formHost.reset();
     m_frame.reset();
     modules().UnloadAll();

@@ -19,6 +19,7 @@ namespace qv {
 class CMainFrame;
 class FormViewHost;
 class HistoryList;
+class InterviewViewHost;
 class PageStack;
 class ReturnCommands;
 class StartPanel;
@@ -75,6 +76,8 @@ public:
     PageStack& pageStack() { return *m_pageStack; }
     // The form view in the main window and the one way to open a copy on screen.
     FormViewHost* forms() const { return m_formHost.get(); }
+    // The interview in the main window.
+    InterviewViewHost* interview() const { return m_interviewHost.get(); }
     // What the subsystems offer each other (interview, explorer, printing, help ...).
     AppSeams& seams() { return m_seams; }
 
@@ -86,6 +89,8 @@ private:
     void registerCommands();
     // New, Open and Restore replace the return: the form view lets go of its copy first.
     void guardFormAcrossReturns();
+    // The interview's start question when it can be loaded, else Form 1040.
+    void showStartView();
 
     AppDataFileHost m_fileHost;
     AppSeams m_seams;
@@ -94,6 +99,7 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     QPointer<StartPanel> m_startPanel;
     std::unique_ptr<FormViewHost> m_formHost;
+    std::unique_ptr<InterviewViewHost> m_interviewHost;
     StartupDocument* m_document = nullptr;
     // The return document and what it keeps, made before the first data file closes (it
     // reads the unclean-exit flag the previous run left).
