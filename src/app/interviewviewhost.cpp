@@ -57,8 +57,8 @@ InterviewViewHost::~InterviewViewHost() {
     m_seams.reopenInterviewPage = {};
     m_engine.setHistoryAdd({});
     m_engine.setAlertFilter({});
-    if (m_view)
-        m_view->frameCommand = {};
+    // The view works on the flow and module set held here, so it goes first.
+    delete m_view.data();
 }
 
 int InterviewViewHost::AddPageHistory(Question& q) {

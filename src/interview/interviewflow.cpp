@@ -28,12 +28,6 @@ bool IsGlue(const Question& q) {
     return pf::upper(q.name).find("AUDIT-GLUE-") != std::string::npos;
 }
 
-void SplitAtLast(const std::string& full, std::string& script, std::string& question) {
-    const std::size_t u = full.rfind('_');
-    script = u == std::string::npos ? full : full.substr(0, u);
-    question = u == std::string::npos ? std::string() : full.substr(u + 1);
-}
-
 CField* StepOneField(const qv::ModuleSet& modules) {
     CFormManager* fed = modules.FormManager(1);
     const int form = fed ? fed->FindForm("USFInterviewA") : 0;

@@ -241,7 +241,7 @@ void CTaxView::SetHelpTopic(const Question& q) {
 void CTaxView::ShowQuestion(Question& q) {
     m_shown = &q;
     m_shownName = q.script + "_" + q.name;
-    m_pageMode = Has(q.script, "IV_") || Has(pf::upper(q.script), "IV_") ? 2 : 4;
+    m_pageMode = Has(pf::upper(q.script), "IV_") ? 2 : 4;
     ShowImages(q);
     ShowButtons(q);
     const bool page = Has(pf::upper(q.windows), "ID_HTMLWND");

@@ -1,5 +1,6 @@
 #include "forms/detailsstorehost.h"
 #include "html/htmlwindow.h"
+#include "interview/alertfilter.h"
 #include "interview/interviewengine.h"
 #include "interview/interviewflow.h"
 #include "interview/modulelistset.h"
@@ -212,6 +213,8 @@ TEST_F(TaxViewTest, StepFourFollowsTheStateTheUserLivesIn) {
 
 TEST_F(TaxViewTest, StepFourWithAStateModuleAsksAboutStates) {
     start(true);
+    ASSERT_EQ(2, modules.GetCount());
+    modules.GetByNumber(2)->SetActive(true);
     field("USFInterviewA", 1, "Step1Comp")->SetChecked(1);
     EXPECT_TRUE(view->RunCommand(InterviewFlow::Step4));
     EXPECT_EQ("StateQnA", shownName());
@@ -302,6 +305,7 @@ TEST_F(TaxViewTest, ClearingAnOverrideOnItsAlertPageMovesToTheNextAlert) {
     for (CField* f : calculated)
         f->SetFlag(FF_OVERRIDDEN, 1);
     fed->GetFieldByName("AllAlerts")->SetChecked(1);
+    engine->setAlertFilter([this](const Question& q) { return PassesAlertFilter(*set, q); });
     view->setScriptFolder(qvtest::env().progDir);
 
     // The review writes the alerts and walks them from the first.
