@@ -84,6 +84,11 @@ QPixmap tile() {
     return pm;
 }
 
+// A step's mark beside its pages: a disc with the step's number.
+QPixmap stepBadge(const Face& face, int number) {
+    return alert(face.colour, QString::number(number));
+}
+
 QPixmap labelled(const std::string& name) {
     QPixmap pm(48, 48);
     pm.fill(Qt::transparent);
@@ -123,7 +128,23 @@ QPixmap make(const std::string& name) {
     return labelled(base);
 }
 
+QPixmap makeImage(const std::string& name) {
+    for (int i = 0; i < 7; ++i) {
+        if (name == kFaces[i].name)
+            return stepBadge(kFaces[i], i + 1);
+    }
+    return make(name);
+}
+
 } // namespace
+
+QPixmap interviewImage(const std::string& name) {
+    static auto* cache = new std::map<std::string, QPixmap>;
+    auto it = cache->find(name);
+    if (it == cache->end())
+        it = cache->emplace(name, makeImage(name)).first;
+    return it->second;
+}
 
 QPixmap interviewBitmap(const std::string& name) {
     // Kept for the whole run: pixmaps must not outlive the application object's teardown.

@@ -11,5 +11,7 @@ namespace qv {
 // Names ending in "_M" are the smaller variants for small screens. Unknown names give a
 // neutral labelled tile so that a page naming an image of its own still shows something.
 QPixmap interviewBitmap(const std::string& name);
+// A left-hand image of a page (48 by 48): alert marks, a step's numbered badge, the logo.
+QPixmap interviewImage(const std::string& name);
 
 } // namespace qv

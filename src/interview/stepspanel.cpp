@@ -79,6 +79,11 @@ CStepsPanel::CStepsPanel(QWidget* parent)
     layout->addWidget(m_indicator);
     layout->addWidget(m_efile, 0, Qt::AlignHCenter);
     m_list->setFrameShape(QFrame::NoFrame);
+    // The indicator's amount is drawn light, for the dark strip of the form toolbar.
+    m_indicator->setAutoFillBackground(true);
+    QPalette strip = m_indicator->palette();
+    strip.setColor(QPalette::Window, QColor(0, 72, 40));
+    m_indicator->setPalette(strip);
     m_list->setStyleSheet(QStringLiteral("QListWidget{background:#EFE7D6;}"));
     m_efile->setProperty("ctrlId", 1121);
     m_efile->setIcon(interviewBitmap("IDB_EFILE_S"));

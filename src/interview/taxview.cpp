@@ -119,9 +119,11 @@ void CTaxView::buildLayout() {
         m_images[i] = new QLabel(this);
         m_images[i]->setFixedSize(52, 52);
         m_images[i]->setAlignment(Qt::AlignCenter);
+        // The product logo, the fifth place, sits at the foot of the column.
+        if (i + 1 == m_images.size())
+            images->addStretch(1);
         images->addWidget(m_images[i]);
     }
-    images->addStretch(1);
 
     auto* side = new QVBoxLayout;
     const std::string suffix = m_small ? "_M" : "";
@@ -169,7 +171,7 @@ void CTaxView::ShowImages(const Question& q) {
     m_imageNames[4] = "IDB_LOGO";
     for (std::size_t i = 0; i < m_images.size(); ++i) {
         m_images[i]->setPixmap(m_imageNames[i].empty() ? QPixmap()
-                                                       : qv::interviewBitmap(m_imageNames[i]));
+                                                       : qv::interviewImage(m_imageNames[i]));
     }
 }
 
