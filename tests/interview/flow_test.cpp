@@ -1,6 +1,9 @@
 #include "fakemodules.h"
 #include "interview/interviewengine.h"
 #include "interview/interviewflow.h"
+#include "interview/stepspanel.h"
+#include "interview/topiclist.h"
+#include "storage/memdatafile.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +158,82 @@ TEST_F(FlowTest, EmptyStackEndsTheWalkAndOpensTheExplorer) {
     missing.name = "Nowhere";
     EXPECT_FALSE(flow.GoTo(missing, false, true));
     EXPECT_EQ((std::vector<std::string>{"Dead"}), shown);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TopicList, ReadFromTheFileElseTheFederalDataFile) {
+    const std::string lines = "// steps\n\n  Basic Information|Parent|IV_USInterview_Step1|"
+                              "USFInterviewA.Step1Comp\nSpouse|Child|IV_USStep1_Spouse|\n"
+                              "Dependants|GrandChild|IV_USStep1_Deps|USFTEST.DEPS\n";
+    TopicList fromFile;
+    qvtest::writeFile(qvtest::env().root + "Topics.ivs", lines);
+    ASSERT_TRUE(fromFile.Load(qvtest::env().root, nullptr));
+    ASSERT_EQ(3u, fromFile.topics().size());
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"  \tBasic Information", "Parent|IV_USInterview_Step1|USFInterviewA.Step1Comp.1"},
+        {"\t \tSpouse", "Child|IV_USStep1_Spouse|"},
+        {"\t\t\tDependants", "GrandChild|IV_USStep1_Deps|USFTEST.DEPS.1"},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].first, fromFile.topics()[i].RowText()) << i;
+        EXPECT_EQ(rows[i].second, fromFile.topics()[i].RowData()) << i;
+    }
+    EXPECT_EQ(1, fromFile.RowOf("iv_usstep1_spouse"));
+    EXPECT_EQ(-1, fromFile.RowOf("IV_USStep1_Nobody"));
+
+    // Without the file: NUL-terminated lines of the data file's entry, ended by an empty one.
+    const std::string entry = std::string("One|Parent|IV_USA_B|\0Two|Child|IV_USA_C|\0\0Three", 47);
+    CMemDataFile data;
+    ASSERT_EQ(1, data.Put("Topics", entry.data(), std::uint32_t(entry.size())));
+    TopicList fromData;
+    ASSERT_TRUE(fromData.Load(qvtest::env().root + "nowhere/", &data));
+    ASSERT_EQ(2u, fromData.topics().size());
+    EXPECT_EQ("Two", fromData.topics()[1].text);
+    EXPECT_FALSE(TopicList().Load(qvtest::env().root + "nowhere/", nullptr));
+}
+
+TEST(StepsPanelRows, FixedRowsFollowFederalFlags) {
+    FakeFormManager fed;
+    fed.flags["HaveWages"] = 1;
+    fed.flags["EICMsg1"] = 1;
+    TopicList topics;
+    topics.Parse("Home|Parent|IV_USInterview_HomePage|\n");
+    struct Case {
+        int row;
+        qv::CStepsPanel::RowAction::Kind kind;
+        const char* script;
+        const char* name;
+        int command;
+    };
+    using K = qv::CStepsPanel::RowAction;
+    const Case cases[] = {
+        {0, K::GoTo, "IV_USInterview", "HomePage", 0},
+        {27, K::GoTo, "IV_USStep3", "ReviewWages", 0},
+        {28, K::GoTo, "IV_USStep3", "NewInvInc", 0},
+        {44, K::GoTo, "IV_USStep3", "NewUnderPay", 0},
+        {40, K::GoTo, "IV_USStep3", "EICMsg1", 0},
+        {5, K::ViewCommand, "", "", 117},
+        {46, K::ViewCommand, "", "", 119},
+        {47, K::PrepareAudit, "", "", 0},
+        {55, K::GoTo, "IV_USStep5", "JtVsSep", 0},
+        {58, K::FrameCommand, "", "", 32856},
+        {59, K::GoTo, "IV_USStep6", "Paper", 0},
+        {3, K::None, "", "", 0},
+    };
+    for (const Case& c : cases) {
+        const K action = qv::CStepsPanel::ActionFor(c.row, topics, &fed);
+        EXPECT_EQ(c.kind, action.kind) << c.row;
+        EXPECT_EQ(c.script, action.target.script) << c.row;
+        EXPECT_EQ(c.name, action.target.name) << c.row;
+        EXPECT_EQ(c.command, action.command) << c.row;
+        if (c.kind == K::GoTo) {
+            EXPECT_EQ(1, action.target.done) << c.row;
+            EXPECT_EQ(1, action.target.keep) << c.row;
+        }
+    }
 }
 
 } // namespace

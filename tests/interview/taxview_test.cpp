@@ -291,6 +291,21 @@ TEST_F(TaxViewTest, HelpTopicAndStepsPanelSelection) {
     EXPECT_EQ("HomePage", shownName());
 }
 
+TEST_F(TaxViewTest, EfileBypassCommands) {
+    start();
+    field("USFInterviewA", 1, "Step1Comp")->SetChecked(1);
+    ASSERT_TRUE(flow->LoadByName("IV_USInterview_HomePage"));
+    fed->GetFieldByName("EFAlerted")->SetChecked(1);
+    EXPECT_TRUE(view->RunCommand(CTaxView::BypassPdc));
+    EXPECT_EQ(0, fed->GetFieldFlag("EFAlerted"));
+    EXPECT_EQ(1, pf::Profile::app().getInt("DATA", "BPDC", 0));
+    EXPECT_EQ("HomePage", shownName());
+
+    EXPECT_TRUE(view->RunCommand(CTaxView::EfBypass));
+    EXPECT_NE(0, fed->GetFieldFlag("EFByPass"));
+    EXPECT_EQ("Step1", shownName());
+}
+
 TEST_F(TaxViewTest, ClearingAnOverrideOnItsAlertPageMovesToTheNextAlert) {
     start();
     const int f1040 = fed->FindForm("USF1040");
