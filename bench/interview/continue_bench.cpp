@@ -8,6 +8,7 @@
 #include "interview/taxview.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
+#include "platform/messagebox.h"
 #include "storage/memdatafile.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -70,6 +72,8 @@ void ContinueToNextPage(benchmark::State& state) {
     QImage image(view.size(), QImage::Format_RGB32);
     for (auto _ : state) {
         flow.Continue();
+        // Pending deletions and layout requests run as the event loop would run them.
+        QApplication::processEvents();
         view.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -91,6 +95,11 @@ int main(int argc, char** argv) {
     setenv("QUORVA_SETTINGS", (scratch + "/settings.ini").c_str(), 0);
     setenv("QUORVA_WINDIR", (scratch + "/win/").c_str(), 0);
     QApplication app(argc, argv);
+    // Nobody can answer a box here: it is reported and answered with its first button.
+    pf::setMessageBoxHandler([](const std::string& text, unsigned, const std::string&) {
+        std::fprintf(stderr, "message box: %s\n", text.c_str());
+        return int(pf::IDOK);
+    });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
