@@ -52,6 +52,14 @@ struct AppSeams {
     std::function<std::string(const std::string& moduleName)> stateRemovalRefusal;
     // Printing: one module's return (module number; 0 for all), preview offered or not.
     std::function<void(int module, bool offerPreview)> printModuleReturn;
+    // Interview page commands of other subsystems: the browser upload page of the e-file file,
+    // the e-file states' options, whether the return could otherwise be filed electronically,
+    // the update check and the state-module installer.
+    std::function<void()> openEfileUploadPage;
+    std::function<void()> setEfileOptions;
+    std::function<bool()> returnQualifiesForEfile;
+    std::function<void()> checkForUpdates;
+    std::function<void()> installStateModule;
 };
 
 } // namespace qv

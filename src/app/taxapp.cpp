@@ -10,6 +10,7 @@
 #include "app/fieldhelpers.h"
 #include "app/formviewhost.h"
 #include "app/gainscommands.h"
+#include "app/interviewviewhost.h"
 #include "app/mainframe.h"
 #include "app/navigationcommands.h"
 #include "app/recentfiles.h"
@@ -175,9 +176,8 @@ bool CTaxApp::InitInstance(const Options& options) {
 }
 
 void CTaxApp::ShowFirstPlace() {
-    if (m_seams.openInterview)
-        m_seams.openInterview("IV_USInterview", "HomePage");
-    else
+    // The interview's home page when the modules carry it, else Form 1040.
+    if (!m_interviewHost->ShowStart())
         m_formHost->ShowDefaultForm();
     writeWelcome();
     if (m_navigation)
@@ -249,6 +249,8 @@ void CTaxApp::setUpMainFrame() {
     m_explorerHost = std::make_unique<ExplorerHost>(*this, frame);
     // Printing fills its seams and takes the print commands, the form view's Print among them.
     m_printCommands = std::make_unique<PrintCommands>(*this, modules(), *m_detailsStore, frame);
+    m_interviewHost = std::make_unique<InterviewViewHost>(frame, modules(), m_doc.get(),
+                                                          m_history.get(), m_seams);
     modules().setStateMenuRebuilder([this] {
         RebuildStateMenus(m_frame->menus(), modules(), m_frame->commands());
         if (m_startPanel)
@@ -434,6 +436,7 @@ void CTaxApp::ExitInstance() {
     if (m_pageStack)
         m_pageStack->clear();
     m_startPanel = nullptr;
+    m_interviewHost.reset();
     delete m_splash.data();
     m_navigation.reset();
     if (m_frame)

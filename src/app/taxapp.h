@@ -24,6 +24,7 @@ class CWindowView;
 class FormViewHost;
 class ReturnDataGuard;
 class HistoryList;
+class InterviewViewHost;
 class NavigationCommands;
 class PageStack;
 class PrintCommands;
@@ -87,6 +88,8 @@ public:
     PageStack& pageStack() { return *m_pageStack; }
     // The form view in the main window and the one way to open a copy on screen.
     FormViewHost* forms() const { return m_formHost.get(); }
+    // The interview in the main window.
+    InterviewViewHost* interview() const { return m_interviewHost.get(); }
     // What the subsystems offer each other (interview, explorer, printing, help ...).
     AppSeams& seams() { return m_seams; }
     NavigationCommands* navigation() const { return m_navigation.get(); }
@@ -126,6 +129,7 @@ private:
     QPointer<QWidget> m_splash;
     std::unique_ptr<FormViewHost> m_formHost;
     std::unique_ptr<ExplorerHost> m_explorerHost;
+    std::unique_ptr<InterviewViewHost> m_interviewHost;
     StartupDocument* m_document = nullptr;
     // The return document and what it keeps, made before the first data file closes (it
     // reads the unclean-exit flag the previous run left).

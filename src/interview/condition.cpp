@@ -28,6 +28,15 @@ bool IsEfileState(const std::string& code) {
                         [&](const char* c) { return code == c; }) != kIncomeTaxStates.end();
 }
 
+} // namespace
+
+const std::vector<std::string>& qv::IncomeTaxStateCodes() {
+    static const std::vector<std::string> codes(kIncomeTaxStates.begin(), kIncomeTaxStates.end());
+    return codes;
+}
+
+namespace {
+
 // Names of the predicates in the order they are told apart: a name that contains another
 // comes before it.
 constexpr std::array<std::string_view, 19> kPredicates = {"NOTHAVETPSSN",

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 struct CFormManager;
 struct Question;
@@ -9,6 +10,9 @@ struct Question;
 namespace qv {
 class ConditionEngine;
 class ModuleSet;
+
+// The postal codes of the states with an income tax, in the order conditions search them.
+const std::vector<std::string>& IncomeTaxStateCodes();
 } // namespace qv
 
 // One condition line, "IF expression GOTO target", checked or evaluated once against the

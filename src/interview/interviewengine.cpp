@@ -7,6 +7,9 @@
 #include "platform/text.h"
 #include "storage/datafile.h"
 
+#include <quorva/formcopy.h>
+#include <quorva/formmanager.h>
+
 #include <fstream>
 
 namespace {
@@ -253,4 +256,174 @@ bool InterviewEngine::LoadScript(const std::string& name, bool isBranch, bool ke
         m_interviewMode = savedMode;
     m_pendingBackTarget.clear();
     return loaded;
+}
+
+namespace {
+
+bool IsGlue(const Question& q) {
+    return Contains(pf::upper(q.name), "AUDIT-GLUE-");
+}
+
+// A target back into the question's own script keeps the question on the stack to be asked
+// again (answers true); a bare question name finishes it.
+bool ApplyTargetRules(Question& q, const std::string& target) {
+    const std::size_t u = target.rfind('_');
+    if (u == std::string::npos) {
+        q.done = 1;
+    } else if (pf::iequals(target.substr(0, u), q.script)) {
+        q.done = 0;
+        q.keep = 1;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void InterviewEngine::RemoveFromStack(std::size_t position) {
+    if (position >= m_stack.size())
+        return;
+    if (m_current == m_stack[position].get())
+        m_current = nullptr;
+    m_stack.erase(m_stack.begin() + std::ptrdiff_t(position));
+}
+
+void InterviewEngine::AdvanceCopy(Question& q) {
+    CFormManager* fm = m_modules.FormManager(q.copyContext.module);
+    CFormCopy* copy = fm ? fm->FindFormCopy(m_copyContext.form, m_copyContext.copy) : nullptr;
+    CFormCopy* next = copy ? fm->GetFormCopy(m_copyContext.form, copy->GetOrdinal() + 1) : nullptr;
+    if (!next)
+        return;
+    m_copyContext.module = q.copyContext.module;
+    m_copyContext.copy = std::uint16_t(next->GetCopyNumber());
+    q.copyContext.copy = m_copyContext.copy;
+    if (m_copyNotify)
+        m_copyNotify(m_copyContext);
+}
+
+bool InterviewEngine::FireCurrentConditions() {
+    Question* q = m_current;
+    if (!q)
+        return false;
+    const std::size_t top = m_stack.size() - 1;
+    // The question may be freed below; its lines are read from a copy.
+    const std::vector<std::string> lines = q->conditions;
+    for (const std::string& line : lines) {
+        m_nextCopyMode = Contains(line, "HAVENEXTCOPY");
+        const bool glue = IsGlue(*q);
+        if (!glue && m_nextCopyMode) {
+            m_copyContext.form = q->copyContext.form;
+            m_copyContext.copy = q->copyContext.copy;
+        }
+        std::string target = line;
+        if (!EvaluateCondition(target, *q))
+            continue;
+        bool drop = q->nextQuestions.empty() && !q->waiting;
+        if (!glue && m_nextCopyMode)
+            AdvanceCopy(*q);
+        if (ApplyTargetRules(*q, target))
+            drop = false;
+        if (drop && top < m_stack.size() && m_stack[top].get() == q)
+            RemoveFromStack(top);
+        if (LoadScript(target))
+            return true;
+        // A dropped question has no further lines to try.
+        if (drop)
+            return false;
+    }
+    return false;
+}
+
+bool InterviewEngine::FireNextAudit() {
+    Question* q = m_current;
+    if (!q || q->nextAudit.empty())
+        return false;
+    ApplyTargetRules(*q, q->nextAudit);
+    const std::string target = q->nextAudit;
+    return LoadScript(target);
+}
+
+bool InterviewEngine::FireNextQuestions(Question& e, std::string& pending) {
+    e.done = 1;
+    for (const std::string& line : e.nextQuestions) {
+        m_nextCopyMode = Contains(line, "HAVENEXTCOPY");
+        const bool glue = IsGlue(e);
+        if (m_nextCopyMode && e.copyContext.form && e.copyContext.copy) {
+            m_copyContext.form = e.copyContext.form;
+            m_copyContext.copy = e.copyContext.copy;
+        }
+        std::string target = line;
+        if (!EvaluateCondition(target, e))
+            continue;
+        e.done = 1;
+        m_firedContext = e.copyContext;
+        if (m_nextCopyMode) {
+            if (glue)
+                e.done = 0;
+            AdvanceCopy(e);
+        }
+        if (target.find('_') == std::string::npos) {
+            pending = e.script + "_" + target;
+        } else {
+            e.done = 0;
+            pending = target;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool InterviewEngine::WalkStack(bool& stop) {
+    m_advancing = true;
+    std::string pending;
+    stop = false;
+    bool result = false;
+    for (std::size_t i = m_stack.size(); i-- > 0 && !result;) {
+        Question& e = *m_stack[i];
+        const bool dropAfter = e.keep == 0;
+        if (e.waiting) {
+            stop = true;
+            result = true;
+            e.waiting = 0;
+            continue;
+        }
+        if (e.done == 0 && !e.nextQuestions.empty()) {
+            result = FireNextQuestions(e, pending);
+        } else {
+            if (e.keep)
+                e.done = 1;
+            pending = e.script + "_" + e.name;
+        }
+        if (dropAfter)
+            RemoveFromStack(i);
+    }
+    if (!pending.empty() && !stop)
+        result = LoadScript(pending);
+    return result;
+}
+
+bool InterviewEngine::GoNext() {
+    bool result = m_interviewMode ? FireCurrentConditions() : FireNextAudit();
+    bool stop = false;
+    while (!result && !m_stack.empty()) {
+        const std::size_t before = m_stack.size();
+        result = WalkStack(stop);
+        // A pass that neither loaded nor shrank the stack would repeat itself for ever.
+        if (!result && m_stack.size() == before)
+            break;
+    }
+    m_advancing = false;
+    return result && !stop;
+}
+
+void InterviewEngine::SetCopyContext(const Question& q, const CopyContext& context) {
+    m_copyContext = context;
+    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+        if ((*it)->historyId == q.historyId) {
+            (*it)->copyContext = context;
+            break;
+        }
+    }
+    if (m_current && m_current->historyId == q.historyId)
+        m_current->copyContext = context;
 }

@@ -22,6 +22,8 @@ public:
     using HistoryAdd = std::function<int(Question&)>;
     // Decides whether a firing audit condition's question is an alert to show.
     using AlertFilter = std::function<bool(const Question&)>;
+    // Told the engine's copy context after a HAVENEXTCOPY line moved it to the next copy.
+    using CopyNotify = std::function<void(const CopyContext&)>;
 
     // Scripts are looked up in `scriptDir` (trailing '/'); empty means the program directory.
     explicit InterviewEngine(const qv::ModuleSet& modules, std::string scriptDir = {});
@@ -43,6 +45,21 @@ public:
 
     void setHistoryAdd(HistoryAdd add) { m_historyAdd = std::move(add); }
     void setAlertFilter(AlertFilter filter) { m_alertFilter = std::move(filter); }
+    void setCopyNotify(CopyNotify notify) { m_copyNotify = std::move(notify); }
+
+    // Finds and loads the question after the current one: the current question's conditions
+    // first, then the next-question lists of the branch stack from the top down. False when
+    // no question follows, or when a waiting entry stopped the walk (its mark is cleared).
+    bool GoNext();
+    // The copy context becomes `context`, and so does the copy context of the topmost stack
+    // entry (and of the current question) that belongs to the same history visit as `q`.
+    void SetCopyContext(const Question& q, const CopyContext& context);
+    // The copy context of the stack entry whose next-question line fired last.
+    const CopyContext& firedContext() const { return m_firedContext; }
+    // Set while a next walk goes down the branch stack.
+    bool advancing() const { return m_advancing; }
+    // Set while the line being evaluated holds HAVENEXTCOPY.
+    bool nextCopyMode() const { return m_nextCopyMode; }
 
     const std::vector<std::unique_ptr<Question>>& branchStack() const { return m_stack; }
     Question* currentQuestion() const { return m_current; }
@@ -76,6 +93,14 @@ private:
     std::unique_ptr<Question> AuditWalk(Source& source, std::string wanted, TextScript& file);
     void PushPassed(std::unique_ptr<Question> q, const std::string& script);
     void Place(std::unique_ptr<Question> q, const std::string& script, bool isBranch, bool keepTop);
+    bool FireCurrentConditions();
+    bool FireNextAudit();
+    // One pass of the stack walk; `stop` is set when a waiting entry ended it.
+    bool WalkStack(bool& stop);
+    bool FireNextQuestions(Question& e, std::string& pending);
+    // Moves the engine's copy (and q's) to the copy after it, when there is one.
+    void AdvanceCopy(Question& q);
+    void RemoveFromStack(std::size_t position);
 
     const qv::ModuleSet& m_modules;
     std::string m_scriptDir;
@@ -88,5 +113,9 @@ private:
     TextScript m_scriptFile;
     HistoryAdd m_historyAdd;
     AlertFilter m_alertFilter;
+    CopyNotify m_copyNotify;
+    CopyContext m_firedContext;
+    bool m_nextCopyMode = false;
+    bool m_advancing = false;
     int m_loadDepth = 0;
 };

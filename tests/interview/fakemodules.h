@@ -17,6 +17,10 @@
 class FakeField final : public NullField {
 public:
     int GetType() override { return type; }
+    int GetFieldNumber() override { return number; }
+    int GetElementIndex() override { return element; }
+    int TestFlag(unsigned mask) override { return (flags & mask) != 0; }
+    void SetFlag(unsigned mask, int on) override { flags = on ? flags | mask : flags & ~mask; }
     int IsSet() override { return value != 0; }
     void Refresh() override { ++refreshes; }
     void SetChecked(int on) override { value = on; }
@@ -26,6 +30,9 @@ public:
     int type = FT_CHECK;
     int value = 0;
     int refreshes = 0;
+    int number = 0;
+    int element = 0;
+    unsigned flags = 0;
 };
 
 class FakeCopy final : public NullFormCopy {
@@ -41,6 +48,18 @@ public:
         auto it = fields.find(n);
         return it == fields.end() ? nullptr : &it->second;
     }
+    void Prepare() override { ++prepared; }
+    int GetOptionGroup(int n) override {
+        auto it = groups.find(n);
+        return it == groups.end() ? 0 : it->second;
+    }
+    // The choice of a group is the one set field among the group's fields.
+    void SelectOption(int n) override {
+        for (auto& [number, group] : groups) {
+            if (group == GetOptionGroup(n))
+                fields[number].value = number == n ? 1 : 0;
+        }
+    }
 
     int form = 0;
     int number = 0;
@@ -48,6 +67,8 @@ public:
     unsigned flags = 0;
     CFormCopy* parent = nullptr;
     std::map<int, FakeField> fields;
+    std::map<int, int> groups; // field number -> option group
+    int prepared = 0;
 };
 
 class FakeFormManager final : public NullFormManager {
@@ -64,7 +85,7 @@ public:
         copy->number = nextNumber++;
         copy->ordinal = int(list.size()) + 1;
         for (std::size_t i = 0; i < forms[std::size_t(form - 1)].fields.size(); ++i)
-            copy->fields[int(i) + 1];
+            copy->fields[int(i) + 1].number = int(i) + 1;
         list.push_back(std::move(copy));
         return list.back().get();
     }
@@ -101,6 +122,20 @@ public:
         auto& list = forms[std::size_t(form - 1)].copies;
         return ordinal <= int(list.size()) ? list[std::size_t(ordinal - 1)].get() : nullptr;
     }
+    int GetFormCount() override { return int(forms.size()); }
+    int GetFieldCount(int form) override {
+        return form >= 1 && form <= int(forms.size())
+                   ? int(forms[std::size_t(form - 1)].fields.size())
+                   : 0;
+    }
+    int GetFieldName(char* buffer, int size, int form, int field) override {
+        if (form < 1 || form > int(forms.size()) || field < 1 ||
+            field > int(forms[std::size_t(form - 1)].fields.size()) || size < 1)
+            return 0;
+        std::snprintf(buffer, std::size_t(size), "%s",
+                      forms[std::size_t(form - 1)].fields[std::size_t(field - 1)].c_str());
+        return int(std::strlen(buffer));
+    }
     int GetCopyCount(int form) override {
         return form >= 1 && form <= int(forms.size())
                    ? int(forms[std::size_t(form - 1)].copies.size())
@@ -117,7 +152,10 @@ public:
         std::snprintf(buffer, std::size_t(size), "%s", it == texts.end() ? "" : it->second.c_str());
         return int(std::strlen(buffer));
     }
+    // A module-global field written by the code under test answers for its flag too.
     int GetFieldFlag(const char* name) override {
+        if (auto g = globals.find(name); g != globals.end())
+            return g->second.value != 0;
         auto it = flags.find(name);
         return it == flags.end() ? 0 : it->second;
     }

@@ -1,0 +1,194 @@
+#include "app/interviewviewhost.h"
+
+#include "app/appseams.h"
+#include "app/commandtable.h"
+#include "app/mainframe.h"
+#include "forms/refundindicator.h"
+#include "interview/alertfilter.h"
+#include "interview/stepspanel.h"
+#include "interview/taxview.h"
+#include "interview/topiclist.h"
+#include "modules/modulelist.h"
+#include "modules/taxmodule.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "storage/taxdoc.h"
+
+#include <quorva/formcopy.h>
+#include <quorva/formmanager.h>
+
+namespace qv {
+namespace {
+
+// The history title of a page: its background heading, with the year words filled in.
+std::string PageTitle(const Question& q) {
+    const std::string upper = pf::upper(q.text);
+    const std::size_t at = upper.find("BACKGROUND TEXT=");
+    if (at == std::string::npos)
+        return q.name;
+    const std::size_t from = at + 17; // one past the opening quote
+    const std::size_t quote = q.text.find('"', from);
+    std::string title = q.text.substr(from, quote == std::string::npos ? quote : quote - from);
+    for (const auto& [word, year] : {std::pair<const char*, const char*>{"<!LASTYEAR>", "2001"},
+                                     {"<!YEAR>", "2002"},
+                                     {"<!NEXTYEAR>", "2003"},
+                                     {"<!NEXT2YEAR>", "2004"}}) {
+        for (std::size_t p; (p = title.find(word)) != std::string::npos;)
+            title.replace(p, std::string(word).size(), year);
+    }
+    return title;
+}
+
+} // namespace
+
+InterviewViewHost::InterviewViewHost(CMainFrame& frame, CModuleList& modules, CTaxDoc* doc,
+                                     HistoryList* history, AppSeams& seams, std::string scriptDir)
+    : m_frame(frame), m_modules(modules), m_doc(doc), m_history(history), m_seams(seams),
+      m_set(modules), m_engine(m_set, scriptDir), m_flow(m_engine, m_set),
+      m_scriptDir(scriptDir.empty() ? pf::progDir() : std::move(scriptDir)) {
+    m_engine.setHistoryAdd([this](Question& q) { return AddPageHistory(q); });
+    m_engine.setAlertFilter([this](const Question& q) { return PassesAlertFilter(m_set, q); });
+    registerCommands(frame.commands());
+    fillSeams();
+}
+
+InterviewViewHost::~InterviewViewHost() {
+    m_seams.openInterview = {};
+    m_seams.reopenInterviewPage = {};
+    m_engine.setHistoryAdd({});
+    m_engine.setAlertFilter({});
+    // The view works on the flow and module set held here, so it goes first.
+    delete m_view.data();
+}
+
+int InterviewViewHost::AddPageHistory(Question& q) {
+    if (!m_history)
+        return 0;
+    q.historyId = 0;
+    q.copyContext = CopyContext();
+    HistoryEntry entry;
+    entry.kind = HistoryEntry::InterviewPage;
+    entry.title = PageTitle(q);
+    CTaxModule* module = m_modules.GetByNumber(1);
+    entry.module = module ? module->GetModuleName() : std::string();
+    Question page;
+    page.waiting = q.waiting;
+    page.branch = q.branch;
+    page.done = q.done;
+    page.keep = q.keep;
+    page.reopened = q.reopened;
+    page.spare = q.spare;
+    page.parentTarget = q.parentTarget;
+    page.script = q.script;
+    page.name = q.name;
+    page.form = q.form;
+    entry.page = page;
+    const int index = m_history->add(entry);
+    // The page record answers to its entry, so that going back finds the same visit.
+    m_history->at(std::size_t(index)).page->historyId = index;
+    m_history->setIndex(index);
+    return index;
+}
+
+bool InterviewViewHost::isMainView() const {
+    return m_view && m_frame.mainView() == m_view;
+}
+
+CTaxView* InterviewViewHost::view() {
+    if (isMainView())
+        return m_view;
+    auto* view = new CTaxView(m_flow, m_set);
+    view->setSeams(&m_seams);
+    view->setScriptFolder(m_scriptDir);
+    view->frameCommand = [this](int id) { return m_frame.commands().execute(id); };
+    CStepsPanel* steps = view->stepsPanel();
+    TopicList topics;
+    CTaxModule* federal = m_modules.federal();
+    topics.Load(m_scriptDir, federal ? &federal->dataFile() : nullptr);
+    steps->setTopics(std::move(topics));
+    steps->federal = [this] { return m_set.FormManager(1); };
+    steps->onAction = [this, view](const CStepsPanel::RowAction& action) {
+        switch (action.kind) {
+        case CStepsPanel::RowAction::GoTo:
+            m_flow.GoTo(action.target, false, true);
+            break;
+        case CStepsPanel::RowAction::ViewCommand:
+            view->RunCommand(action.command);
+            break;
+        case CStepsPanel::RowAction::FrameCommand:
+            m_frame.commands().execute(action.command);
+            break;
+        case CStepsPanel::RowAction::PrepareAudit:
+            if (CFormManager* fed = m_set.FormManager(1)) {
+                const int audit = fed->FindForm("USFAudit");
+                if (CFormCopy* copy = audit ? fed->FindFormCopy(audit, 1) : nullptr)
+                    copy->Prepare();
+            }
+            break;
+        case CStepsPanel::RowAction::None:
+            break;
+        }
+    };
+    steps->onEfile = [this] { m_frame.commands().execute(32789); };
+    steps->indicator()->onSummary = [this](bool federalShown) {
+        if (m_seams.showTaxSummary)
+            m_seams.showTaxSummary(federalShown);
+    };
+    view->onValueStored = [this, steps] {
+        const int module = m_flow.copyContext().module;
+        steps->indicator()->refresh(m_modules.GetByNumber(module ? module : 1));
+    };
+    if (m_doc)
+        m_doc->addView(view);
+    m_frame.setMainView(view);
+    m_view = view;
+    view->onValueStored();
+    return view;
+}
+
+bool InterviewViewHost::ShowStart() {
+    if (!m_engine.LoadScript(kStartQuestion, false, false, true))
+        return false;
+    m_engine.ClearStack();
+    m_flow.setCopyContext(CopyContext());
+    view();
+    return m_flow.LoadByName(kStartQuestion);
+}
+
+bool InterviewViewHost::Open(const std::string& script, const std::string& question) {
+    const std::string name = script + "_" + question;
+    if (!m_engine.LoadScript(name, false, false, true))
+        return false;
+    view();
+    return m_flow.LoadByName(name);
+}
+
+bool InterviewViewHost::Reopen(const Question& page, bool keepTop) {
+    view();
+    return m_flow.GoTo(page, true, keepTop);
+}
+
+void InterviewViewHost::registerCommands(CommandTable& commands) {
+    for (int id : {int(CTaxView::Continue), 116, 117, 118, 119, 120, 121, 123,
+                   int(CTaxView::Advisor), int(CTaxView::TaxGuide), int(CTaxView::Details),
+                   int(CTaxView::BypassPdc), int(CTaxView::EfBypass)}) {
+        commands.setHandler(
+            id,
+            [this, id] {
+                if (isMainView())
+                    m_view->RunCommand(id);
+            },
+            [this, id] { return isMainView() && m_view->IsCommandEnabled(id); });
+    }
+}
+
+void InterviewViewHost::fillSeams() {
+    m_seams.openInterview = [this](const std::string& script, const std::string& question) {
+        Open(script, question);
+    };
+    m_seams.reopenInterviewPage = [this](const Question& page, bool keepTop) {
+        Reopen(page, keepTop);
+    };
+}
+
+} // namespace qv

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPixmap>
+
+#include <string>
+
+namespace qv {
+
+// The interview view's bitmaps (step, continue and side buttons, alert and left-hand images,
+// the background tile), drawn in code so that the program ships no image files for them.
+// Names ending in "_M" are the smaller variants for small screens. Unknown names give a
+// neutral labelled tile so that a page naming an image of its own still shows something.
+QPixmap interviewBitmap(const std::string& name);
+// A left-hand image of a page (48 by 48): alert marks, a step's numbered badge, the logo.
+QPixmap interviewImage(const std::string& name);
+
+} // namespace qv

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qv {
+class ModuleSet;
+}
+
+// A question's field assignments, "FORM.FIELD[(INDEX)],COPY,VALUE": COPY is CURRENTCOPY (the
+// copy the interview works on), NEWCOPY, ALLCOPIES or an ordinal; VALUE a number. Inverted,
+// a zero value sets 1 and any other sets 0, undoing the question when the user goes back.
+class SetFields final {
+public:
+    // `currentCopy` is the copy number CURRENTCOPY stands for. A field that belongs to a
+    // group of choices becomes the group's choice; a zero value for such a field ends the
+    // whole list at once.
+    static void Apply(const qv::ModuleSet& modules, const std::vector<std::string>& lines,
+                      bool invert, int currentCopy);
+};

@@ -1,0 +1,208 @@
+#include "interview/stepspanel.h"
+
+#include "forms/refundindicator.h"
+#include "interview/interviewbitmaps.h"
+
+#include <quorva/formmanager.h>
+
+#include <QListWidget>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace qv {
+namespace {
+
+constexpr int kDataRole = Qt::UserRole;
+constexpr int kTextRole = Qt::UserRole + 1;
+constexpr int kDoneRole = Qt::UserRole + 2;
+
+// Rows whose target follows a federal flag: Review when set, New otherwise (IV_USStep3).
+struct FlagRow {
+    int row;
+    const char* flag;
+    const char* topic;
+};
+constexpr std::array<FlagRow, 16> kFlagRows = {{
+    {27, "HaveWages", "Wages"},
+    {28, "HaveInvInc", "InvInc"},
+    {29, "HaveBusInc", "BusInc"},
+    {30, "HaveRentInc", "RentInc"},
+    {31, "HavePensions", "Pensions"},
+    {32, "HaveStRefund", "StRefund"},
+    {33, "HaveSSB", "SSB"},
+    {34, "HaveOthInc", "OthInc"},
+    {35, "HaveIRA", "IRA"},
+    {36, "HaveEducation", "Education"},
+    {37, "HaveOthAdj", "OthAdj"},
+    {38, "HaveTaxes", "Taxes"},
+    {39, "HaveChildCare", "ChildCare"},
+    {41, "HaveKidTax", "KidTax"},
+    {42, "HaveChildTax", "ChildTax"},
+    {44, "HaveUnderPay", "UnderPay"},
+}};
+
+Question Target(const std::string& script, const std::string& name) {
+    Question q;
+    q.done = 1;
+    q.keep = 1;
+    q.historyId = 0;
+    q.script = script;
+    q.name = name;
+    return q;
+}
+
+QIcon CheckIcon(bool done) {
+    QPixmap pm(14, 14);
+    pm.fill(Qt::transparent);
+    if (done) {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(QColor(0, 130, 40), 2.4));
+        p.drawLine(QPointF(2, 7), QPointF(6, 11));
+        p.drawLine(QPointF(6, 11), QPointF(12, 2));
+    }
+    return QIcon(pm);
+}
+
+} // namespace
+
+CStepsPanel::CStepsPanel(QWidget* parent)
+    : QWidget(parent), m_list(new QListWidget(this)), m_indicator(new CRefundIndicator(this)),
+      m_efile(new QToolButton(this)) {
+    setObjectName(QStringLiteral("StepsPanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_indicator);
+    layout->addWidget(m_efile, 0, Qt::AlignHCenter);
+    m_list->setFrameShape(QFrame::NoFrame);
+    // The indicator's amount is drawn light, for the dark strip of the form toolbar.
+    m_indicator->setAutoFillBackground(true);
+    QPalette strip = m_indicator->palette();
+    strip.setColor(QPalette::Window, QColor(0, 72, 40));
+    m_indicator->setPalette(strip);
+    m_list->setStyleSheet(QStringLiteral("QListWidget{background:#EFE7D6;}"));
+    m_efile->setProperty("ctrlId", 1121);
+    m_efile->setIcon(interviewBitmap("IDB_EFILE_S"));
+    m_efile->setIconSize(interviewBitmap("IDB_EFILE_S").size());
+    m_efile->setAutoRaise(true);
+    m_efile->setToolTip(QStringLiteral("File Electronically"));
+    setMinimumWidth(190);
+    connect(m_list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { activateRow(m_list->row(item)); });
+    connect(m_efile, &QToolButton::clicked, this, [this] {
+        if (onEfile)
+            onEfile();
+    });
+}
+
+void CStepsPanel::setTopics(TopicList topics) {
+    m_topics = std::move(topics);
+    m_list->clear();
+    for (const TopicList::Topic& t : m_topics.topics()) {
+        auto* item = new QListWidgetItem(m_list);
+        const int indent = t.level == TopicList::Parent ? 0 : t.level == TopicList::Child ? 3 : 6;
+        item->setText(QString(indent, QLatin1Char(' ')) + QString::fromLatin1(t.text.c_str()));
+        item->setData(kDataRole, QString::fromLatin1(t.RowData().c_str()));
+        item->setData(kTextRole, QString::fromLatin1(t.RowText().c_str()));
+        if (t.level == TopicList::Parent) {
+            QFont font = item->font();
+            font.setBold(true);
+            item->setFont(font);
+            item->setForeground(QColor(0, 72, 40));
+        }
+        item->setIcon(CheckIcon(false));
+    }
+}
+
+void CStepsPanel::refreshMarks(CFormManager* fed) {
+    const auto& topics = m_topics.topics();
+    for (int row = 0; row < m_list->count() && row < int(topics.size()); ++row) {
+        const bool done = TopicList::IsDone(fed, topics[std::size_t(row)]);
+        QListWidgetItem* item = m_list->item(row);
+        if (item->data(kDoneRole) != QVariant(done)) {
+            item->setIcon(CheckIcon(done));
+            item->setData(kDoneRole, done);
+        }
+    }
+}
+
+void CStepsPanel::selectQuestion(const std::string& fullName) {
+    const int row = m_topics.RowOf(fullName);
+    if (row < 0)
+        return;
+    const QSignalBlocker block(m_list);
+    m_list->setCurrentRow(row);
+}
+
+bool CStepsPanel::rowChecked(int row) const {
+    const QListWidgetItem* item = m_list->item(row);
+    return item && item->data(kDoneRole).toBool();
+}
+
+int CStepsPanel::selectedRow() const {
+    return m_list->currentRow();
+}
+
+CStepsPanel::RowAction CStepsPanel::ActionFor(int row, const TopicList& topics, CFormManager* fed) {
+    RowAction action;
+    const auto flag = [fed](const char* name) { return fed && fed->GetFieldFlag(name) != 0; };
+    for (const FlagRow& f : kFlagRows) {
+        if (f.row == row) {
+            action.kind = RowAction::GoTo;
+            action.target =
+                Target("IV_USStep3", (flag(f.flag) ? "Review" : "New") + std::string(f.topic));
+            return action;
+        }
+    }
+    switch (row) {
+    case 40:
+        action.kind = RowAction::GoTo;
+        action.target = Target("IV_USStep3", flag("EICMsg2")   ? "EICMsg2"
+                                             : flag("EICMsg1") ? "EICMsg1"
+                                                               : "EICMsg3");
+        return action;
+    case 5:
+    case 46:
+        action.kind = RowAction::ViewCommand;
+        action.command = row == 5 ? 117 : 119;
+        return action;
+    case 47:
+        action.kind = RowAction::PrepareAudit;
+        return action;
+    case 55:
+        action.kind = RowAction::GoTo;
+        action.target = Target("IV_USStep5", "JtVsSep");
+        return action;
+    case 58:
+        action.kind = RowAction::FrameCommand;
+        action.command = 32856;
+        return action;
+    case 59:
+        action.kind = RowAction::GoTo;
+        action.target = Target("IV_USStep6", "Paper");
+        return action;
+    default:
+        break;
+    }
+    if (row < 0 || row >= int(topics.topics().size()))
+        return action;
+    const std::string& full = topics.topics()[std::size_t(row)].target;
+    const std::size_t u = full.rfind('_');
+    if (u == std::string::npos)
+        return action;
+    action.kind = RowAction::GoTo;
+    action.target = Target(full.substr(0, u), full.substr(u + 1));
+    return action;
+}
+
+void CStepsPanel::activateRow(int row) {
+    const RowAction action = ActionFor(row, m_topics, federal ? federal() : nullptr);
+    if (action.kind != RowAction::None && onAction)
+        onAction(action);
+}
+
+} // namespace qv

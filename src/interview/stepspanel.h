@@ -1,0 +1,62 @@
+#pragma once
+
+#include "interview/question.h"
+#include "interview/topiclist.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class CTaxModule;
+class QListWidget;
+class QToolButton;
+struct CFormManager;
+
+namespace qv {
+
+class CRefundIndicator;
+
+// The interview's topics beside its page, a check mark on each finished one, the refund
+// indicator and the e-file button below them. Choosing a row sends the interview there.
+class CStepsPanel final : public QWidget {
+    Q_OBJECT
+public:
+    // What choosing a row does.
+    struct RowAction {
+        enum Kind { None, GoTo, ViewCommand, FrameCommand, PrepareAudit } kind = None;
+        Question target; // GoTo: script and name, done 1, keep 1
+        int command = 0;
+    };
+
+    explicit CStepsPanel(QWidget* parent = nullptr);
+
+    void setTopics(TopicList topics);
+    const TopicList& topics() const { return m_topics; }
+    // Redraws the check marks from the done-fields.
+    void refreshMarks(CFormManager* federal);
+    // Selects the row of the shown question without acting on it.
+    void selectQuestion(const std::string& fullName);
+    int selectedRow() const;
+    bool rowChecked(int row) const;
+    // The action for a row: a few rows are tied to targets that follow federal flags.
+    static RowAction ActionFor(int row, const TopicList& topics, CFormManager* federal);
+    // As a click on the row.
+    void activateRow(int row);
+
+    CRefundIndicator* indicator() const { return m_indicator; }
+    QToolButton* efileButton() const { return m_efile; }
+    QListWidget* list() const { return m_list; }
+
+    std::function<CFormManager*()> federal;
+    std::function<void(const RowAction&)> onAction;
+    std::function<void()> onEfile;
+
+private:
+    TopicList m_topics;
+    QListWidget* m_list;
+    CRefundIndicator* m_indicator;
+    QToolButton* m_efile;
+};
+
+} // namespace qv

@@ -1,0 +1,342 @@
+#include "forms/detailsstorehost.h"
+#include "html/htmlwindow.h"
+#include "interview/alertfilter.h"
+#include "interview/interviewengine.h"
+#include "interview/interviewflow.h"
+#include "interview/modulelistset.h"
+#include "interview/pagecommands.h"
+#include "interview/stepspanel.h"
+#include "interview/taxview.h"
+#include "interview/topiclist.h"
+#include "modules/modulelist.h"
+#include "modules/taxmodule.h"
+#include "platform/messagebox.h"
+#include "platform/profile.h"
+#include "storage/memdatafile.h"
+#include "testenv.h"
+
+#include <quorva/field.h>
+#include <quorva/formcopy.h>
+#include <quorva/formmanager.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStepOne =
+    "You haven't completed Step 1. Basic Information.\r\n"
+    "Completing the steps in order can make completing your \r\n"
+    "return faster and easier. \r\n\r\n Would you like to start with Step 1 now?";
+
+// The real interview view over the reference federal module (and Illinois when asked), on
+// the small interview script of the fixtures.
+class TaxViewTest : public ::testing::Test {
+protected:
+    void start(bool withIllinois = false) {
+        if (withIllinois)
+            pf::Profile::app().writeString("Modules", "IL", "1");
+        fs::copy_file(qvtest::fixture("interview/flow/IV_USInterview.ivs"),
+                      qvtest::env().progDir + "IV_USInterview.ivs",
+                      fs::copy_options::overwrite_existing);
+        store = std::make_unique<CDetailsStoreHost>(modules, returnFile);
+        modules.setDetailsStore(store.get());
+        modules.setReturnFile(&returnFile);
+        ASSERT_EQ(1, modules.LoadModules());
+        set = std::make_unique<qv::ModuleListSet>(modules);
+        fed = modules.federal()->formManager();
+        engine = std::make_unique<InterviewEngine>(*set);
+        flow = std::make_unique<InterviewFlow>(*engine, *set);
+        view = std::make_unique<CTaxView>(*flow, *set);
+        view->resize(1000, 700);
+        view->show();
+    }
+    void TearDown() override {
+        view.reset();
+        flow.reset();
+        engine.reset();
+        modules.UnloadAll();
+    }
+    CField* field(const char* form, int ordinal, const char* name, int element = 0) {
+        const int index = fed->FindForm(form);
+        CFormCopy* copy = fed->GetFormCopy(index, ordinal);
+        return copy ? copy->GetField(fed->FindField(index, name, element)) : nullptr;
+    }
+    bool isSet(const char* form, int ordinal, const char* name) {
+        CField* f = field(form, ordinal, name);
+        return f && f->IsSet();
+    }
+    Question page(const std::string& rh, const std::string& windows) {
+        Question q;
+        q.script = "IV_USTest";
+        q.name = "Page";
+        q.rhControls = rh;
+        q.windows = windows;
+        q.text = "<p>x</p>";
+        return q;
+    }
+    std::string shownName() const {
+        Question* q = engine->currentQuestion();
+        return q ? q->name : std::string();
+    }
+
+    CMemDataFile returnFile;
+    CModuleList modules;
+    std::unique_ptr<CDetailsStoreHost> store;
+    std::unique_ptr<qv::ModuleListSet> set;
+    CFormManager* fed = nullptr;
+    std::unique_ptr<InterviewEngine> engine;
+    std::unique_ptr<InterviewFlow> flow;
+    std::unique_ptr<CTaxView> view;
+};
+
+TEST_F(TaxViewTest, ContinueButtonAndPanesFollowTheQuestion) {
+    start();
+    struct Case {
+        const char* rh;
+        const char* windows;
+        bool visible, enabled, form, help, history, page;
+    };
+    const Case cases[] = {
+        {"~ID_CONTINUE", "ID_HTMLWND", true, false, false, false, false, true},
+        {"ID_CONTINUE,IDB_INTRO", "ID_HTMLWND,ID_HELPWND", true, true, false, true, true, true},
+        {"IDB_REVIEW", "ID_HTMLWND,ID_FORMWND", false, false, true, false, false, true},
+        {"", "ID_HISTORYWND", false, false, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        Question q = page(c.rh, c.windows);
+        view->ShowQuestion(q);
+        EXPECT_EQ(c.visible, view->continueButton()->isVisibleTo(view.get())) << c.rh;
+        EXPECT_EQ(c.enabled, view->continueButton()->isEnabled()) << c.rh;
+        EXPECT_EQ(c.enabled, view->IsCommandEnabled(CTaxView::Continue)) << c.rh;
+        EXPECT_EQ(c.form, view->panes().form) << c.windows;
+        EXPECT_EQ(c.help, view->panes().help) << c.windows;
+        EXPECT_EQ(c.history, view->panes().history) << c.windows;
+        EXPECT_EQ(c.page, view->page()->isVisibleTo(view.get())) << c.windows;
+    }
+    // The step buttons show as named; alert images in the first place read as red.
+    Question q = page("IDB_INTRO,IDB_REVIEW", "ID_HTMLWND");
+    q.lhImages = "IDB_EFALERT,IDB_YELLOWALERT,NULL,IDB_GREENALERT";
+    view->ShowQuestion(q);
+    EXPECT_TRUE(view->stepButton(1)->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->stepButton(2)->isVisibleTo(view.get()));
+    EXPECT_TRUE(view->stepButton(5)->isVisibleTo(view.get()));
+    const std::array<std::string, 5> images{"IDB_REDALERT", "IDB_YELLOWALERT", "", "IDB_GREENALERT",
+                                            "IDB_LOGO"};
+    EXPECT_EQ(images, view->leftImages());
+}
+
+TEST_F(TaxViewTest, SetFieldsOnCopiesAppliedAndInverted) {
+    start();
+    const int r = fed->FindForm("USD1099R");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(nullptr, fed->AddFormCopy(r, 1, 0));
+    CFormCopy* second = fed->GetFormCopy(r, 2);
+    flow->setCopyContext({1, std::uint16_t(r), std::uint16_t(second->GetCopyNumber())});
+
+    Question q;
+    q.setFields = {"USD1099R.IRA,CURRENTCOPY,1", "USDW4.EXEMPT,NEWCOPY,1"};
+    view->ApplySetFields(q, false);
+    EXPECT_EQ((std::vector<bool>{false, true, false}),
+              (std::vector<bool>{isSet("USD1099R", 1, "IRA"), isSet("USD1099R", 2, "IRA"),
+                                 isSet("USD1099R", 3, "IRA")}));
+    EXPECT_FALSE(isSet("USDW4", 1, "EXEMPT")); // NEWCOPY names no existing copy
+    view->ApplySetFields(q, true);
+    EXPECT_FALSE(isSet("USD1099R", 2, "IRA"));
+
+    q.setFields = {"usd1099r.ira,ALLCOPIES,1", "USD1099R.IRA,3,0"};
+    view->ApplySetFields(q, false);
+    EXPECT_EQ((std::vector<bool>{true, true, false}),
+              (std::vector<bool>{isSet("USD1099R", 1, "IRA"), isSet("USD1099R", 2, "IRA"),
+                                 isSet("USD1099R", 3, "IRA")}));
+    EXPECT_NE(0, field("USD1099R", 1, "IRA")->TestFlag(FF_ENTERED));
+}
+
+TEST_F(TaxViewTest, GroupChoiceOfZeroStopsTheLaterLines) {
+    start();
+    Question q;
+    q.setFields = {"USWEFWKSHT.PIGGYBACKIL,1,1", "USWEFWKSHT.PIGGYBACKCA,1,1"};
+    view->ApplySetFields(q, false);
+    EXPECT_FALSE(isSet("USWEFWksht", 1, "piggybackIL")); // the group's choice moved on to CA
+    EXPECT_TRUE(isSet("USWEFWksht", 1, "piggybackCA"));
+
+    q.setFields = {"USWEFWKSHT.PIGGYBACKIL,1,0", "USWEFWKSHT.FEDEF,1,1"};
+    view->ApplySetFields(q, false);
+    EXPECT_FALSE(isSet("USWEFWksht", 1, "fedef"));
+    EXPECT_TRUE(isSet("USWEFWksht", 1, "piggybackCA"));
+    // Inverted, the zero becomes a choice and the lines go on.
+    view->ApplySetFields(q, true);
+    EXPECT_TRUE(isSet("USWEFWksht", 1, "piggybackIL"));
+    EXPECT_FALSE(isSet("USWEFWksht", 1, "fedef"));
+}
+
+TEST_F(TaxViewTest, StepOneQuestionAnsweredNoIsNotAskedAgain) {
+    start();
+    ASSERT_FALSE(isSet("USFInterviewA", 1, "Step1Comp"));
+    qvtest::expectBox(kStepOne, pf::IDNO);
+    QTest::mouseClick(view->stepButton(5), Qt::LeftButton);
+    EXPECT_EQ("Step5", shownName());
+    EXPECT_TRUE(isSet("USFInterviewA", 1, "Step1Comp"));
+    // No second box: an unexpected one would fail the test.
+    EXPECT_TRUE(view->RunCommand(InterviewFlow::Step6));
+    EXPECT_EQ("Step6", shownName());
+    EXPECT_EQ(1u, qvtest::shownBoxes().size());
+
+    // Yes runs Step 1 instead.
+    field("USFInterviewA", 1, "Step1Comp")->SetChecked(0);
+    qvtest::expectBox(kStepOne, pf::IDYES);
+    EXPECT_TRUE(view->RunCommand(InterviewFlow::Step6));
+    EXPECT_EQ("Step1", shownName());
+}
+
+TEST_F(TaxViewTest, StepFourFollowsTheStateTheUserLivesIn) {
+    start();
+    field("USFInterviewA", 1, "Step1Comp")->SetChecked(1);
+    EXPECT_TRUE(view->RunCommand(InterviewFlow::Step4));
+    EXPECT_EQ("Step4NoState", shownName());
+    CField* sc = fed->GetFieldByName("LivesInSC");
+    ASSERT_NE(nullptr, sc);
+    sc->SetChecked(1);
+    sc->Refresh();
+    EXPECT_TRUE(view->RunCommand(InterviewFlow::Step4));
+    EXPECT_EQ("Step4SC", shownName());
+    EXPECT_EQ("IV_USINTERVIEW", engine->currentQuestion()->script);
+}
+
+TEST_F(TaxViewTest, StepFourWithAStateModuleAsksAboutStates) {
+    start(true);
+    ASSERT_EQ(2, modules.GetCount());
+    modules.GetByNumber(2)->SetActive(true);
+    field("USFInterviewA", 1, "Step1Comp")->SetChecked(1);
+    EXPECT_TRUE(view->RunCommand(InterviewFlow::Step4));
+    EXPECT_EQ("StateQnA", shownName());
+}
+
+TEST_F(TaxViewTest, FileStateAsksOnlyWhileTheStateStepIsOpen) {
+    start();
+    field("USFInterviewA", 1, "Step1Comp")->SetChecked(1);
+    ASSERT_TRUE(flow->LoadByName("IV_USInterview_HomePage"));
+    const char* question =
+        "You haven't completed the State QnA.\n\n"
+        "You should complete the State QnA step before filing your state "
+        "return.\r\n \r\n\r\n Would you like to complete the State QnA step now?";
+    qvtest::expectBox(question, pf::IDYES);
+    EXPECT_TRUE(view->PageCommand("idc_filestate", ""));
+    EXPECT_EQ("Step4NoState", shownName());
+
+    ASSERT_TRUE(view->PageCommand("IDC_STARTSTATEQNA", "")); // sets STATEQNAY, continues
+    EXPECT_NE(0, fed->GetFieldFlag("STATEQNAY"));
+    ASSERT_TRUE(flow->LoadByName("IV_USInterview_HomePage"));
+    EXPECT_TRUE(view->PageCommand("IDC_FILESTATE", ""));
+    EXPECT_EQ("Step1", shownName()); // Continue from the home page
+    EXPECT_EQ(1u, qvtest::shownBoxes().size());
+    EXPECT_FALSE(view->PageCommand("IDC_NO_SUCH_COMMAND", ""));
+}
+
+TEST_F(TaxViewTest, DeleteFormDeletesTheCopyWhenTheNextPageIsShown) {
+    start();
+    const int r = fed->FindForm("USD1099R");
+    CFormCopy* copy = fed->AddFormCopy(r, 1, 0);
+    ASSERT_NE(nullptr, copy);
+    const int number = copy->GetCopyNumber();
+    ASSERT_TRUE(flow->LoadByName("IV_USInterview_HomePage"));
+    engine->currentQuestion()->copyContext = {1, std::uint16_t(r), std::uint16_t(number)};
+
+    qvtest::expectBox("Are you sure you want to delete this copy?", pf::IDNO);
+    EXPECT_TRUE(view->PageCommand("IDC_DELETEFORM", ""));
+    EXPECT_EQ(1, fed->GetCopyCount(r));
+
+    qvtest::expectBox("Are you sure you want to delete this copy?", pf::IDYES);
+    EXPECT_TRUE(view->PageCommand("IDC_DELETEFORM", ""));
+    EXPECT_EQ("Step1", shownName());
+    EXPECT_EQ(0, fed->GetCopyCount(r));
+    EXPECT_FALSE(flow->deleting());
+}
+
+TEST_F(TaxViewTest, HelpTopicAndStepsPanelSelection) {
+    start();
+    TopicList topics;
+    topics.Parse("// comment\n\nWelcome|Parent|IV_USInterview_HomePage|USFInterviewA.Step1Comp\n"
+                 "Basics|Child|IV_USInterview_Step1|\n");
+    view->stepsPanel()->setTopics(topics);
+    ASSERT_TRUE(flow->LoadByName("IV_USInterview_HomePage"));
+    EXPECT_EQ(0, view->stepsPanel()->selectedRow());
+    EXPECT_FALSE(view->stepsPanel()->rowChecked(0));
+    ASSERT_TRUE(view->DoContinue());
+    EXPECT_EQ(1, view->stepsPanel()->selectedRow());
+    EXPECT_EQ("TAX GUIDE", view->helpArchive());
+    EXPECT_EQ("basics", view->helpPage());
+    field("USFInterviewA", 1, "Step1Comp")->SetChecked(1);
+    pf::sendMessage(view.get(), pf::UM_VALUE_STORED);
+    EXPECT_TRUE(view->stepsPanel()->rowChecked(0));
+
+    // A row sends the interview to its target; a row whose target is missing changes nothing.
+    view->stepsPanel()->federal = [this] { return fed; };
+    view->stepsPanel()->onAction = [this](const qv::CStepsPanel::RowAction& a) {
+        flow->GoTo(a.target, false, true);
+    };
+    view->stepsPanel()->activateRow(0);
+    EXPECT_EQ("HomePage", shownName());
+    topics.Parse("Gone|Parent|IV_USInterview_Missing|\n");
+    view->stepsPanel()->setTopics(topics);
+    view->stepsPanel()->activateRow(0);
+    EXPECT_EQ("HomePage", shownName());
+}
+
+TEST_F(TaxViewTest, EfileBypassCommands) {
+    start();
+    field("USFInterviewA", 1, "Step1Comp")->SetChecked(1);
+    ASSERT_TRUE(flow->LoadByName("IV_USInterview_HomePage"));
+    fed->GetFieldByName("EFAlerted")->SetChecked(1);
+    EXPECT_TRUE(view->RunCommand(CTaxView::BypassPdc));
+    EXPECT_EQ(0, fed->GetFieldFlag("EFAlerted"));
+    EXPECT_EQ(1, pf::Profile::app().getInt("DATA", "BPDC", 0));
+    EXPECT_EQ("HomePage", shownName());
+
+    EXPECT_TRUE(view->RunCommand(CTaxView::EfBypass));
+    EXPECT_NE(0, fed->GetFieldFlag("EFByPass"));
+    EXPECT_EQ("Step1", shownName());
+}
+
+TEST_F(TaxViewTest, ClearingAnOverrideOnItsAlertPageMovesToTheNextAlert) {
+    start();
+    const int f1040 = fed->FindForm("USF1040");
+    CFormCopy* copy = fed->GetFormCopy(f1040, 1);
+    std::vector<CField*> calculated;
+    for (int n = 1; n <= fed->GetFieldCount(f1040) && calculated.size() < 2; ++n) {
+        CField* f = copy->GetField(n);
+        if (f && f->TestFlag(FF_CALCULATED) && f->GetType() == FT_MONEY)
+            calculated.push_back(f);
+    }
+    ASSERT_EQ(2u, calculated.size());
+    for (CField* f : calculated)
+        f->SetFlag(FF_OVERRIDDEN, 1);
+    fed->GetFieldByName("AllAlerts")->SetChecked(1);
+    engine->setAlertFilter([this](const Question& q) { return PassesAlertFilter(*set, q); });
+    view->setScriptFolder(qvtest::env().progDir);
+
+    // The review writes the alerts and walks them from the first.
+    qv::PageCommands(*view).StartAudits();
+    ASSERT_TRUE(flow->LoadByName("AD_USOverrides_Override0"));
+    EXPECT_EQ("Override0", shownName());
+    EXPECT_EQ(4, view->pageMode());
+    EXPECT_EQ("IDB_REDALERT", view->leftImages()[0]);
+    ASSERT_EQ(calculated[0], view->pageField());
+    EXPECT_FALSE(view->continueButton()->isEnabled());
+
+    EXPECT_TRUE(view->PageCommand("ID_CLEAR_OVERRIDE", ""));
+    EXPECT_EQ(0, calculated[0]->TestFlag(FF_OVERRIDDEN));
+    EXPECT_NE(0, calculated[1]->TestFlag(FF_OVERRIDDEN));
+    EXPECT_EQ("Override1", shownName());
+    EXPECT_EQ(calculated[1], view->pageField());
+}
+
+} // namespace
