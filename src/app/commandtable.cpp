@@ -87,7 +87,14 @@ QAction* CommandTable::action(int id, const QString& text) {
 
 void CommandTable::addAccelerator(QWidget* window, const QKeySequence& keys, int id) {
     // A shortcut of the window rather than of the action: it works while the action is shown
-    // disabled from an old state, and execute() asks the state afresh.
+    // disabled from an old state, and execute() asks the state afresh. Two shortcuts with the
+    // same keys would both go quiet as ambiguous, so a later one for the same keys (an
+    // accelerator that sends its own id, like Ctrl+J) takes the place of the earlier.
+    for (QShortcut* earlier : window->findChildren<QShortcut*>(Qt::FindDirectChildrenOnly)) {
+        if (earlier->key() == keys)
+            delete earlier;
+    }
+    std::erase_if(m_accelerators, [&keys](const auto& entry) { return entry.second == keys; });
     auto* shortcut = new QShortcut(keys, window);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this, id] { execute(id); });

@@ -42,7 +42,8 @@ int ImportGains(CTaxDoc& doc, const std::string& libraryPath) {
 
 void RegisterGainsCommands(CommandTable& commands, AppSeams& seams, CTaxDoc& doc) {
     seams.importGains = [&doc] { ImportGains(doc); };
-    commands.setHandler(cmd::ImportGains, [&doc] { ImportGains(doc); });
+    if (!commands.hasHandler(cmd::ImportGains))
+        commands.setHandler(cmd::ImportGains, [&doc] { ImportGains(doc); });
 }
 
 } // namespace qv

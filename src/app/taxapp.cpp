@@ -39,6 +39,7 @@
 #include "platform/paths.h"
 #include "storage/memdatafile.h"
 #include "storage/priorimport.h"
+#include "storage/returnbackup.h"
 #include "storage/taxdoc.h"
 
 #include <QApplication>

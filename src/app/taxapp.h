@@ -137,8 +137,12 @@ private:
     std::unique_ptr<PageStack> m_pageStack;
     std::unique_ptr<CTaxDoc> m_doc;
     std::unique_ptr<ReturnCommands> m_returnCommands;
-    class PrintCommands;
-    class RecentFiles;
+    std::unique_ptr<ReturnOffers> m_offers;
+    std::unique_ptr<NavigationCommands> m_navigation;
+    std::unique_ptr<RecentFiles> m_recent;
+    CWindowView* m_windowView = nullptr;
+    std::unique_ptr<ReturnDataGuard> m_returnGuard;
+    std::unique_ptr<PrintCommands> m_printCommands;
     bool m_newReturn = false;
     bool m_maximized = false;
     bool m_initialized = false;

@@ -222,6 +222,8 @@ void CFormPageWnd::placeExitButton() {
 
 void CFormPageWnd::freeLayout() {
     hideEditors();
+    // The copy's fields may go with the return (New, Open, an import): the editor keeps none.
+    m_edit->SetField(nullptr);
     m_exit->hide();
     m_records.clear();
     m_fields.clear();

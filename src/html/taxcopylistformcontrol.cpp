@@ -188,7 +188,9 @@ bool CTaxCopyListFormControl::deleteSelected() {
                        pf::MB_OK | pf::MB_ICONEXCLAMATION);
         return false;
     }
-    CMemDataFile* returnFile = CModuleList::instance().returnFile();
+    // The page's return (the program's, unless the page was given its own).
+    HtmlWindow* window = page();
+    CMemDataFile* returnFile = window ? window->returnFile() : CModuleList::instance().returnFile();
     const int before = fm->GetCopyCount(m_kindIndex);
     if (fm->CountRelatedCopies(copy) > 0) {
         // The related copies go with it: the dialog lists them and asks.

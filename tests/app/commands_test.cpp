@@ -178,6 +178,13 @@ class CommandTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
+        // The view commands of the table are the form view's: Form 1040 is on screen, opened
+        // without a history entry so that Back and Forward stay at the first entry.
+        qv::FieldRef form1040;
+        form1040.module = 1;
+        form1040.form = std::uint16_t(app.modules().federal()->formManager()->FindForm("USF1040"));
+        form1040.copy = 1;
+        app.forms()->OpenForm(form1040, 0, false);
         QApplication::processEvents();
         fillSeams();
         pf::setFileDialogHandler([this](const pf::FileDialogSpec& spec) {

@@ -2,6 +2,7 @@
 #include "app/autosaver.h"
 #include "app/fieldhelpers.h"
 #include "app/fieldstatus.h"
+#include "app/formviewhost.h"
 #include "app/mainframe.h"
 #include "app/maintoolbar.h"
 #include "app/programbitmaps.h"
@@ -251,6 +252,7 @@ TEST_F(FrameAppTest, FieldStatusAndBarsFollowTheMainView) {
     ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
     qv::CMainFrame* frame = app.mainFrame();
     frame->show();
+    app.forms()->ShowDefaultForm();
     QApplication::processEvents();
     // Start-up hides the status bar; the form view shows its own bar.
     EXPECT_TRUE(frame->isBarShown(qv::CMainFrame::Bar::Form));

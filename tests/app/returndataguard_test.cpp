@@ -80,6 +80,9 @@ protected:
         pf::Profile::app().writeString("DATA", "LAST FILE OPENED", "");
         ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"} + arguments)));
         QApplication::processEvents();
+        // The program starts on the interview; these paths are about a form on screen.
+        forms()->ShowDefaultForm();
+        QApplication::processEvents();
         ASSERT_NE(nullptr, forms()->view());
     }
     void TearDown() override { app.ExitInstance(); }

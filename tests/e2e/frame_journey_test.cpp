@@ -78,6 +78,9 @@ protected:
 
 TEST_F(FrameJourney, NoTypedValueIsLostBySaveOrByClosing) {
     start();
+    // The program starts on the interview; the user opens Form 1040 from there.
+    app->forms()->ShowDefaultForm();
+    QApplication::processEvents();
     ASSERT_NE(nullptr, view());
     CField* first = currentField();
     ASSERT_NE(nullptr, first);

@@ -33,6 +33,7 @@ protected:
         ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
         app.mainFrame()->show();
         QApplication::setActiveWindow(app.mainFrame());
+        app.forms()->ShowDefaultForm();
         QApplication::processEvents();
         ASSERT_NE(nullptr, app.forms()->view());
         edit = app.forms()->view()->page()->findChild<CFieldEdit*>();
@@ -63,13 +64,13 @@ TEST_F(EditorKeys, AcceleratorsRunTheirCommandsFromInsideAField) {
         {qv::cmd::OpenReturn, Qt::Key_O, Qt::ControlModifier},
         {qv::cmd::SaveReturn, Qt::Key_S, Qt::ControlModifier},
         {qv::cmd::PrintForm, Qt::Key_P, Qt::ControlModifier},
-        {33011, Qt::Key_J, Qt::ControlModifier},
+        {3385, Qt::Key_J, Qt::ControlModifier},
         {32855, Qt::Key_U, Qt::ControlModifier},
         {32878, Qt::Key_Y, Qt::ControlModifier},
         {32881, Qt::Key_H, Qt::ControlModifier},
         {32781, Qt::Key_I, Qt::ControlModifier},
         {103, Qt::Key_F, Qt::ControlModifier},
-        {32950, Qt::Key_W, Qt::ControlModifier},
+        {32830, Qt::Key_W, Qt::ControlModifier},
         {32789, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier},
         {32788, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier},
         {32951, Qt::Key_F1, Qt::NoModifier},

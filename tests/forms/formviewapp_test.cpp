@@ -16,11 +16,13 @@ namespace {
 using namespace fvtest;
 using qv::CTaxApp;
 
-TEST(FormViewInTheMainWindow, StartsOnForm1040WithItsToolbarAndEditCommands) {
+TEST(FormViewInTheMainWindow, ShowsForm1040WithItsToolbarAndEditCommands) {
     CTaxApp app;
     ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
     QApplication::processEvents();
     qv::FormViewHost* forms = app.forms();
+    forms->ShowDefaultForm();
+    QApplication::processEvents();
     ASSERT_NE(nullptr, forms->view());
     EXPECT_EQ(forms->view(), app.mainFrame()->mainView());
     CFormManager* fm = app.modules().federal()->formManager();
@@ -32,11 +34,12 @@ TEST(FormViewInTheMainWindow, StartsOnForm1040WithItsToolbarAndEditCommands) {
     // The first box holds the editor: Paste is on, Copy needs a selection.
     qv::CommandTable& commands = app.mainFrame()->commands();
     EXPECT_TRUE(commands.isEnabled(57637));
-    ASSERT_EQ(1u, app.history().size());
+    // The interview's home page came first, then Form 1040.
+    ASSERT_EQ(2u, app.history().size());
     // The entry follows the box with the focus.
     qv::FieldRef visited = ref;
     visited.field = std::uint16_t(forms->view()->page()->currentField()->GetFieldNumber());
-    EXPECT_EQ(visited, app.history().at(0).ref);
+    EXPECT_EQ(visited, app.history().at(1).ref);
 
     // A W-2 copy 0 is made and shown; the history records the visit.
     const int w2 = fm->FindForm("USDW2");
@@ -44,7 +47,7 @@ TEST(FormViewInTheMainWindow, StartsOnForm1040WithItsToolbarAndEditCommands) {
     ASSERT_TRUE(forms->OpenForm({1, std::uint16_t(w2), 0, 0}));
     EXPECT_EQ(before + 1, fm->GetCopyCount(w2));
     EXPECT_EQ(w2, forms->view()->fieldRef().form);
-    EXPECT_EQ(2u, app.history().size());
+    EXPECT_EQ(3u, app.history().size());
     EXPECT_TRUE(commands.isEnabled(qv::formcmd::IdNewCopy));
 
     // Closing the empty W-2 deletes it and leaves the form view.

@@ -118,8 +118,8 @@ TEST_F(ModuleListTest, VersionInformationNamesEachPart) {
 TEST_F(ModuleListTest, StateMenusListActiveStatesOrAskForOne) {
     load({"IL"});
     QMenuBar bar;
-    const qv::MainMenus menus = qv::buildMainMenu(&bar);
     qv::CommandTable commands;
+    const qv::MainMenus menus = qv::buildMainMenu(&bar, commands);
     QMenu* all[] = {menus.stateFilingInstructions, menus.stateFilePaper, menus.stateProgramUpdates,
                     menus.stateFileElectronically, menus.stateEFileChecklist};
     qv::RebuildStateMenus(menus, modules, commands);
