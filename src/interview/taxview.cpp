@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr qv::Colour kPageBackground = 0x00D6E7EF; // RGB(239,231,214)
+
 constexpr int kPageId = 1000;
 
 struct StepButton {
@@ -212,7 +214,9 @@ void CTaxView::ShowPage(const Question& q) {
     CFormManager* fm = m_modules.FormManager(module);
     CFormCopy* copy = fm && context.form ? fm->FindFormCopy(context.form, context.copy) : nullptr;
     m_page->setReturnContext(&m_modules, module, copy);
-    m_page->setBackgroundImage("IDB_GTILE3");
+    // The pages' text is dark: on the program's dark green tile it could not be read, so the
+    // page takes the light paper of the help pane and the tile frames it.
+    m_page->setBackgroundColour(kPageBackground);
     m_page->setTextScale(pf::screenSize().width <= 640 ? 10 : 14);
     m_page->LoadText(q.text);
 }
