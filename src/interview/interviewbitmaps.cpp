@@ -1,5 +1,7 @@
 #include "interview/interviewbitmaps.h"
 
+#include "app/programbitmaps.h"
+
 #include <QPainter>
 
 #include <map>
@@ -151,7 +153,7 @@ QPixmap interviewBitmap(const std::string& name) {
     static auto* cache = new std::map<std::string, QPixmap>;
     auto it = cache->find(name);
     if (it == cache->end())
-        it = cache->emplace(name, make(name)).first;
+        it = cache->emplace(name, hasProgramBitmap(name) ? programPixmap(name) : make(name)).first;
     return it->second;
 }
 

@@ -7,7 +7,8 @@
 namespace qv {
 
 // The interview view's bitmaps (step, continue and side buttons, alert and left-hand images,
-// the background tile), drawn in code so that the program ships no image files for them.
+// the background tile): the program's own bitmap of that name where it has one, so that the
+// interview looks like the rest of the window, else one drawn in code.
 // Names ending in "_M" are the smaller variants for small screens. Unknown names give a
 // neutral labelled tile so that a page naming an image of its own still shows something.
 QPixmap interviewBitmap(const std::string& name);
