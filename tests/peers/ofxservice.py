@@ -20,11 +20,12 @@ import os
 import re
 import socket
 import ssl
-import subprocess
 import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+from testca import make_ca, make_server_cert
 
 PASSWORD = "Tr3e-Top"
 
@@ -320,33 +321,6 @@ class Handler(BaseHTTPRequestHandler):
 
     def answer_badamount(self):
         self.send(body(answer_lines(TABLE)).replace(b"5000.00", b"5,000.00"))
-
-
-def openssl(*args):
-    subprocess.run(["openssl", *args], check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-
-
-def make_ca(directory, name):
-    key, cert = os.path.join(directory, name + ".key"), os.path.join(directory, name + ".pem")
-    openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-            "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj",
-            "/CN=Test CA " + name, "-addext", "basicConstraints=critical,CA:TRUE",
-            "-addext", "keyUsage=critical,keyCertSign,cRLSign")
-    return key, cert
-
-
-def make_server_cert(directory, name, ca_key, ca_cert):
-    key, csr = os.path.join(directory, name + ".key"), os.path.join(directory, name + ".csr")
-    cert, ext = os.path.join(directory, name + ".pem"), os.path.join(directory, name + ".ext")
-    with open(ext, "w") as f:
-        f.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n"
-                "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n")
-    openssl("req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-            "-nodes", "-keyout", key, "-out", csr, "-subj", "/CN=127.0.0.1")
-    openssl("x509", "-req", "-in", csr, "-CA", ca_cert, "-CAkey", ca_key, "-CAcreateserial",
-            "-out", cert, "-days", "2", "-extfile", ext)
-    return key, cert
 
 
 def serve(cert, key):
