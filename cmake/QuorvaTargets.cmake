@@ -12,6 +12,13 @@ if(QV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(QV_FUZZ_ONLY)
+  # Program libraries linked into the fuzzers carry coverage and the same sanitizers. Line
+  # tables are enough for the reports and keep the clang build of the libraries short.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -gline-tables-only)
+endif()
+
 function(qv_warnings target)
   target_compile_options(${target} PRIVATE ${QV_WARNING_FLAGS})
 endfunction()
@@ -29,7 +36,10 @@ function(qv_add_library name kind)
       LIBRARY_OUTPUT_DIRECTORY ${QV_PROG_DIR}
       CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
       BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
-    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    # clang leaves the sanitizer run-time out of shared libraries: the fuzzer supplies it.
+    if(NOT QV_FUZZ_ONLY)
+      target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
   endif()
 endfunction()
 
@@ -106,7 +116,8 @@ function(qv_add_fuzz name)
     add_executable(${name} ${A_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -g)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+      BUILD_RPATH "${QV_PROG_DIR}")
   else()
     add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-class CField;
+struct CField;
 
 namespace qv {
 
