@@ -8,25 +8,19 @@
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>
 
+#include <algorithm>
+
 namespace qv::efile {
 namespace {
 
-int activeEfileStates(const CModuleList& modules) {
-    int count = 0;
+std::vector<std::string> activeStates(const CModuleList& modules) {
+    std::vector<std::string> codes;
     for (int n = 1; n <= modules.GetCount(); ++n) {
         const CTaxModule* m = modules.GetByNumber(n);
-        count += m && !m->IsFederal() && m->IsActive() && IsEfileModule(m->GetModuleName());
+        if (m && !m->IsFederal() && m->IsActive())
+            codes.push_back(m->GetModuleName());
     }
-    return count;
-}
-
-const CTaxModule* firstActivePiggyBack(const CModuleList& modules) {
-    for (int n = 1; n <= modules.GetCount(); ++n) {
-        const CTaxModule* m = modules.GetByNumber(n);
-        if (m && !m->IsFederal() && m->IsActive() && IsPiggyBackState(m->GetModuleName()))
-            return m;
-    }
-    return nullptr;
+    return codes;
 }
 
 } // namespace
@@ -47,18 +41,28 @@ bool SetWorksheetOption(CFormManager& federal, const std::string& name) {
     return true;
 }
 
+std::string PiggyBackField(const std::vector<std::string>& activeStates, bool fedStateEF,
+                           bool stateEFOnly) {
+    const auto efileStates = std::count_if(activeStates.begin(), activeStates.end(),
+                                           [](const std::string& c) { return IsEfileModule(c); });
+    // A state-only return rides with nothing; without FedStateEF there is nothing to ride on.
+    if (efileStates > 1 || !fedStateEF || stateEFOnly)
+        return {};
+    const auto state = std::find_if(activeStates.begin(), activeStates.end(),
+                                    [](const std::string& c) { return IsPiggyBackState(c); });
+    return state == activeStates.end() ? std::string() : "piggyback" + *state;
+}
+
 void SetEfileOptions(CModuleList& modules) {
     CTaxModule* federal = modules.federal();
     CFormManager* fm = federal ? federal->formManager() : nullptr;
-    if (!fm || activeEfileStates(modules) > 1)
+    if (!fm)
         return;
-    const bool fedState = fm->GetFieldFlag("FedStateEF") != 0;
-    const bool stateOnly = fm->GetFieldFlag("StateEFOnly") != 0;
-    if (!fedState && !stateOnly)
-        return;
-    const CTaxModule* state = firstActivePiggyBack(modules);
-    if (state && !stateOnly)
-        SetWorksheetOption(*fm, "piggyback" + state->GetModuleName());
+    const std::string field =
+        PiggyBackField(activeStates(modules), fm->GetFieldFlag("FedStateEF") != 0,
+                       fm->GetFieldFlag("StateEFOnly") != 0);
+    if (!field.empty())
+        SetWorksheetOption(*fm, field);
 }
 
 } // namespace qv::efile

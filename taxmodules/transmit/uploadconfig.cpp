@@ -25,8 +25,14 @@ bool sameText(const std::string& a, const char* b) {
     return i == a.size() && !b[i];
 }
 
-// The folder this library was loaded from, with a trailing '/'.
+// The program directory the library serves, with a trailing '/': QUORVA_PROGDIR when the
+// program runs with one, else the folder the library was loaded from. (A library loaded again
+// from another folder may keep the name of its first load, so that name comes second.)
 std::string libraryFolder() {
+    if (const char* dir = std::getenv("QUORVA_PROGDIR"); dir && *dir) {
+        std::string folder = dir;
+        return folder.back() == '/' ? folder : folder + '/';
+    }
     Dl_info info{};
     if (!dladdr(reinterpret_cast<void*>(&UploadConfig::Load), &info) || !info.dli_fname)
         return {};

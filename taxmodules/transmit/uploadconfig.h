@@ -4,7 +4,7 @@
 
 namespace qv::transmit {
 
-// The transmitter's own settings, read from Transmit.ini beside the library, section
+// The transmitter's own settings, read from Transmit.ini in the program directory, section
 // [Transmit]: CAFile, a PEM file of authorities trusted besides the system's (how a test
 // service's own CA is trusted); TimeoutSeconds, the longest wait without progress (60);
 // ConnectTimeoutSeconds (20). A missing file or entry keeps the default.

@@ -80,8 +80,11 @@ def make_handler(state):
             self.send_header("Content-Type", "text/plain")
             self.send_header("Content-Length", str(len(data) if length is None else length))
             self.end_headers()
-            self.wfile.write(data)
-            self.wfile.flush()
+            try:
+                self.wfile.write(data)
+                self.wfile.flush()
+            except (ConnectionError, ssl.SSLError):
+                self.close_connection = True  # the client gave up on a long answer
 
         def do_POST(self):
             mode = state.http_mode
