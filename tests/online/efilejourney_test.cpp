@@ -3,6 +3,7 @@
 #include "app/appseams.h"
 #include "app/fieldhelpers.h"
 #include "app/interviewviewhost.h"
+#include "app/mainframe.h"
 #include "app/taxapp.h"
 #include "interview/interviewengine.h"
 #include "interview/taxview.h"
@@ -223,6 +224,10 @@ TEST_F(EfileJourney, FiledOverHttpsThenFtpsThenKeptAndSentLater) {
           std::string("<StateReturn state=\"IL\">"),
           "<Line12Tax>" + dollars(money("IL1040", "TAX")) + "</Line12Tax>"})
         EXPECT_NE(std::string::npos, doc.find(element)) << element;
+    QApplication::processEvents();
+    fs::create_directories(qvtest::artifactDir());
+    EXPECT_TRUE(app->mainFrame()->grab().save(
+        QString::fromStdString(qvtest::artifactDir() + "efile_journey_filed.png")));
     const std::string address = pf::localHostAddress();
     CMemDataFile& file = app->document()->dataFile();
     std::string entry(file.GetLength("IP_ADDRESS"), '\0');
