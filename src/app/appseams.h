@@ -36,8 +36,9 @@ struct AppSeams {
     std::function<void(const std::string& topic)> showHelp;
     // Brokerage gains import into the open return.
     std::function<void()> importGains;
-    // Electronic filing: create (and with `submit` send) the e-file file.
-    std::function<void(bool submit)> createEfile;
+    // Electronic filing: create (and with `submit` send) the e-file file; true when the
+    // interview goes on to its next page.
+    std::function<bool(bool submit)> createEfile;
     // Loan (false) or savings (true) calculator; the HTML document dialog in a mode.
     std::function<void(bool savings)> showLoanCalculator;
     std::function<void(int mode, const FieldRef& context)> showPageDialog;

@@ -17,4 +17,17 @@ inline constexpr const char* kProduct = "Quorva";
 inline constexpr unsigned kVersionMajor = QV_VERSION_MAJOR;
 inline constexpr unsigned kVersionMinor = QV_VERSION_MINOR;
 
+// Electronic filing: the filing service's four upload hosts ("host[:port]", optionally with a
+// base folder), its upload account and shared password. Settings entries of section Online
+// override each (EFileHttpHost1, EFileHttpHost2, EFileFtpHost1, EFileFtpHost2, EFilePassword).
+inline constexpr const char* kEfileHttpHost1 = "efile1.coppergrovesoftware.example";
+inline constexpr const char* kEfileHttpHost2 = "efile2.coppergrovesoftware.example";
+inline constexpr const char* kEfileFtpHost1 = "ftp1.coppergrovesoftware.example";
+inline constexpr const char* kEfileFtpHost2 = "ftp2.coppergrovesoftware.example";
+inline constexpr const char* kEfileAccount = "EFFTPUPLOADER";
+inline constexpr const char* kEfilePassword = "Cg02-Upl0ad!";
+// The browser upload page: the maker's redirect page for the upload link.
+inline constexpr const char* kEfileUploadPage =
+    "https://www.coppergrovesoftware.example/redirect.asp?link=ASPUPLOAD_FINAL_02";
+
 } // namespace qv::config

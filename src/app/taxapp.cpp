@@ -30,6 +30,7 @@
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "modules/versioninfodlg.h"
+#include "online/efilehost.h"
 #include "output/printcommands.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
@@ -266,6 +267,7 @@ void CTaxApp::setUpMainFrame() {
     m_navigation = std::make_unique<NavigationCommands>(frame, modules(), *m_doc, m_seams,
                                                         *m_formHost, *m_offers);
     RegisterToolCommands(frame, *m_doc, m_seams);
+    m_efile = std::make_unique<EfileHost>(*m_doc, m_detailsStore.get(), m_seams);
     setUpPanes();
     setUpFrameHooks();
 }

@@ -21,6 +21,7 @@ namespace qv {
 class CMainFrame;
 class ExplorerHost;
 class CWindowView;
+class EfileHost;
 class FormViewHost;
 class ReturnDataGuard;
 class HistoryList;
@@ -143,6 +144,7 @@ private:
     CWindowView* m_windowView = nullptr;
     std::unique_ptr<ReturnDataGuard> m_returnGuard;
     std::unique_ptr<PrintCommands> m_printCommands;
+    std::unique_ptr<EfileHost> m_efile;
     bool m_newReturn = false;
     bool m_maximized = false;
     bool m_initialized = false;

@@ -228,13 +228,15 @@ void PageCommands::AspUpload(const std::string&) {
 }
 
 void PageCommands::CreateEfile(const std::string&) {
-    if (const AppSeams* seams = m_view.seams(); seams && seams->createEfile)
-        seams->createEfile(true);
+    if (const AppSeams* seams = m_view.seams();
+        seams && seams->createEfile && seams->createEfile(true))
+        Continue();
 }
 
 void PageCommands::EfileLater(const std::string&) {
-    if (const AppSeams* seams = m_view.seams(); seams && seams->createEfile)
-        seams->createEfile(false);
+    if (const AppSeams* seams = m_view.seams();
+        seams && seams->createEfile && seams->createEfile(false))
+        Continue();
 }
 
 void PageCommands::EnterEfin(const std::string&) {

@@ -1,0 +1,60 @@
+#include "online/transmitterlink.h"
+
+#include "platform/library.h"
+#include "platform/paths.h"
+
+#include <quorva/transmitter.h>
+
+namespace qv::efile {
+
+TransmitterLink::TransmitterLink(CDetailsStore* store, std::string libraryPath)
+    : m_store(store), m_libraryPath(std::move(libraryPath)) {}
+
+bool TransmitterLink::run(const std::function<int(CEFTransmitter&)>& operation) const {
+    pf::Library* library =
+        pf::Library::load(m_libraryPath.empty() ? pf::progDir() + "Transmit.so" : m_libraryPath);
+    if (!library)
+        return false;
+    const auto get = reinterpret_cast<GetEFTransmitterProc>(library->resolve("GetEFTransmitter"));
+    CEFTransmitter* transmitter = get ? get() : nullptr;
+    int result = 0;
+    if (transmitter && transmitter->Initialize()) {
+        transmitter->SetDetailsStore(m_store);
+        result = operation(*transmitter);
+    }
+    library->release();
+    return result != 0;
+}
+
+bool TransmitterLink::BuildEfile(const std::string& returnPath,
+                                 const std::string& outputPath) const {
+    return run(
+        [&](CEFTransmitter& t) { return t.BuildEfile(returnPath.c_str(), outputPath.c_str()); });
+}
+
+bool TransmitterLink::PackEfile(const std::string& key, const std::string& inputPath,
+                                const std::string& outputPath) const {
+    return run([&](CEFTransmitter& t) {
+        return t.PackEfile(key.c_str(), inputPath.c_str(), outputPath.c_str());
+    });
+}
+
+bool TransmitterLink::HttpUpload(const std::string& localPath, const std::string& remotePath,
+                                 const std::string& host, const std::string& account,
+                                 const std::string& password, bool firstAttempt) const {
+    return run([&](CEFTransmitter& t) {
+        return t.HttpUpload(localPath.c_str(), remotePath.c_str(), host.c_str(), account.c_str(),
+                            password.c_str(), firstAttempt ? 1 : 0);
+    });
+}
+
+bool TransmitterLink::FtpUpload(const std::string& localPath, const std::string& fileName,
+                                const std::string& host, const std::string& folder,
+                                const std::string& account, const std::string& password) const {
+    return run([&](CEFTransmitter& t) {
+        return t.FtpUpload(1, localPath.c_str(), fileName.c_str(), host.c_str(), folder.c_str(),
+                           account.c_str(), password.c_str());
+    });
+}
+
+} // namespace qv::efile

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QProcess>
+
+#include <memory>
+#include <string>
+
+// The filing service of tests/peers/efileservice.py, run as a child process for the whole
+// test program: an HTTPS receiver and an FTPS server, each also listening with a certificate
+// of a CA the program does not trust. Modes are switched through its standard input.
+class EfileService final {
+public:
+    static EfileService& instance();
+    ~EfileService();
+
+    static constexpr const char* kPassword = "t3st-Upl0ad";
+
+    int httpsPort() const { return m_https; }
+    int otherCaHttpsPort() const { return m_otherHttps; }
+    int ftpsPort() const { return m_ftps; }
+    int otherCaFtpsPort() const { return m_otherFtps; }
+    const std::string& caFile() const { return m_ca; }
+    const std::string& store() const { return m_store; } // trailing '/'
+    const std::string& failure() const { return m_failure; }
+
+    // "http normal|down|slow|truncate|oversize|malformed", "ftp normal|down"; true once the
+    // service has taken the command.
+    bool command(const std::string& line);
+    // Both servers up and answering normally, nothing stored.
+    bool reset();
+
+private:
+    EfileService();
+    bool readLine(QByteArray& line, int timeoutMs);
+    std::unique_ptr<QProcess> m_process;
+    std::string m_folder;
+    int m_https = 0, m_otherHttps = 0, m_ftps = 0, m_otherFtps = 0;
+    std::string m_ca, m_store, m_failure;
+};
