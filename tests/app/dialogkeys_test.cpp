@@ -1,12 +1,19 @@
 // Every dialog of the program is completed with the keyboard alone: each is opened the way a
 // user opens it, the keys are pressed on whatever has the focus, and the dialog's result is
 // what those keys mean (Enter the default button, Escape Cancel, Alt+letter the "&" caption).
+#include "app/autosaver.h"
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/taxapp.h"
+#include "forms/overridewarningdlg.h"
 #include "modules/versioninfodlg.h"
+#include "output/formcastdialog.h"
+#include "output/unavailableformsdlg.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "storage/addpassworddlg.h"
+#include "storage/importdlg.h"
+#include "storage/passworddlg.h"
 #include "testenv.h"
 
 #include <QApplication>
@@ -89,6 +96,13 @@ void run(CTaxApp& app, int command) {
     app.mainFrame()->commands().execute(command);
 }
 
+// A dialog made by the program's own code, run as its callers run it.
+template <class Dialog, class... Args>
+void exec(CTaxApp& app, Args... args) {
+    Dialog dialog(args..., app.mainFrame());
+    pf::execDialog(dialog);
+}
+
 const DialogCase kDialogs[] = {
     {"VersionInformation",
      [](CTaxApp& a) { run(a, qv::cmd::VersionInformation); },
@@ -133,6 +147,70 @@ const DialogCase kDialogs[] = {
     {"TaxSummary",
      [](CTaxApp& a) { run(a, 32855); },
      "QPushButton",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"OverrideWarningEscape",
+     [](CTaxApp& a) { exec<COverrideWarningDlg>(a); },
+     "QPushButton",
+     {{Qt::Key_Escape}},
+     pf::IDNO},
+    {"OverrideWarningYes",
+     [](CTaxApp& a) { exec<COverrideWarningDlg>(a); },
+     "QPushButton",
+     {{Qt::Key_Y, Qt::AltModifier}},
+     pf::IDYES},
+    {"ImportOfferEnter",
+     [](CTaxApp& a) { exec<CImportDlg>(a); },
+     "QPushButton",
+     {{Qt::Key_Return}},
+     QDialog::Accepted},
+    {"ImportOfferEscape",
+     [](CTaxApp& a) { exec<CImportDlg>(a); },
+     "QPushButton",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"AddPassword",
+     [](CTaxApp& a) { exec<CAddPassword>(a, false); },
+     "QLineEdit",
+     {{Qt::Key_unknown, {}, "secret"},
+      {Qt::Key_Tab},
+      {Qt::Key_unknown, {}, "secret"},
+      {Qt::Key_Return}},
+     QDialog::Accepted},
+    {"PasswordEntry",
+     [](CTaxApp& a) { exec<CPasswordDlg>(a, std::string("Password:")); },
+     "QLineEdit",
+     {{Qt::Key_unknown, {}, "secret"}, {Qt::Key_Return}},
+     QDialog::Accepted},
+    {"AutosaveOfferYes",
+     [](CTaxApp&) {
+         bool automatically = false;
+         qv::AutoSaver::ShowOffer(automatically);
+     },
+     "QPushButton",
+     {{Qt::Key_Return}},
+     QDialog::Accepted},
+    {"AutosaveOfferNo",
+     [](CTaxApp&) {
+         bool automatically = false;
+         qv::AutoSaver::ShowOffer(automatically);
+     },
+     "QPushButton",
+     {{Qt::Key_N, Qt::AltModifier}},
+     QDialog::Rejected},
+    {"UnavailableFormsUpdates",
+     [](CTaxApp& a) { exec<qv::UnavailableFormsDlg>(a, std::string("USF8606")); },
+     "QPlainTextEdit",
+     {{Qt::Key_C, Qt::AltModifier}},
+     qv::UnavailableFormsDlg::kCheckForUpdates},
+    {"UnavailableFormsEscape",
+     [](CTaxApp& a) { exec<qv::UnavailableFormsDlg>(a, std::string("USF8606")); },
+     "QPlainTextEdit",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"PrintEscape",
+     [](CTaxApp& a) { exec<qv::CFormcastDialog>(a, qv::CFormcastDialog::kPrintReturn, true); },
+     "QComboBox",
      {{Qt::Key_Escape}},
      QDialog::Rejected},
 };
