@@ -5,7 +5,13 @@
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/taxapp.h"
+#include "forms/deletedlg.h"
 #include "forms/overridewarningdlg.h"
+#include "forms/parentdialog.h"
+#include "modules/modulelist.h"
+#include "modules/resetstatedlg.h"
+#include "modules/selectstatedlg.h"
+#include "modules/taxmodule.h"
 #include "modules/versioninfodlg.h"
 #include "output/formcastdialog.h"
 #include "output/unavailableformsdlg.h"
@@ -16,6 +22,9 @@
 #include "storage/passworddlg.h"
 #include "testenv.h"
 
+#include <quorva/formcopy.h>
+#include <quorva/formmanager.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -25,6 +34,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,9 +108,29 @@ void run(CTaxApp& app, int command) {
 
 // A dialog made by the program's own code, run as its callers run it.
 template <class Dialog, class... Args>
-void exec(CTaxApp& app, Args... args) {
-    Dialog dialog(args..., app.mainFrame());
+void exec(CTaxApp& app, Args&&... args) {
+    Dialog dialog(std::forward<Args>(args)..., app.mainFrame());
     pf::execDialog(dialog);
+}
+
+// Form 1040's first copy, which every return has.
+CFormCopy* form1040(CTaxApp& app) {
+    CFormManager* fm = app.modules().federal()->formManager();
+    return fm->GetFormCopy(fm->FindForm("USF1040"), 1);
+}
+
+// The first federal form kind that is made only from parent forms.
+void openParentDialog(CTaxApp& app) {
+    CFormManager* fm = app.modules().federal()->formManager();
+    for (int form = 1; form <= fm->GetFormCount(); ++form) {
+        if (fm->GetParentFormCount(form) > 0) {
+            qv::CParentDialog(fm, fm, form, "You can not open it directly.",
+                              qv::CParentDialog::Parents, app.mainFrame())
+                .run();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no form kind with parent forms";
 }
 
 const DialogCase kDialogs[] = {
@@ -211,6 +241,22 @@ const DialogCase kDialogs[] = {
     {"PrintEscape",
      [](CTaxApp& a) { exec<qv::CFormcastDialog>(a, qv::CFormcastDialog::kPrintReturn, true); },
      "QComboBox",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"DeleteFormsEscape",
+     [](CTaxApp& a) { exec<qv::CDeleteDlg>(a, form1040(a), std::string("Delete it?")); },
+     "QTreeWidget",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"ParentFormsEnter", openParentDialog, "QTreeWidget", {{Qt::Key_Return}}, QDialog::Accepted},
+    {"SelectStateEscape",
+     [](CTaxApp& a) { exec<CAddStates>(a, a.modules(), false); },
+     "QListWidget",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"ResetStateEscape",
+     [](CTaxApp& a) { exec<CResetStateDlg>(a, a.modules()); },
+     "QListWidget",
      {{Qt::Key_Escape}},
      QDialog::Rejected},
 };
