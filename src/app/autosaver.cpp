@@ -96,6 +96,8 @@ bool AutoSaver::ShowOffer(bool& saveAutomatically) {
     buttons->addWidget(yes);
     buttons->addWidget(no);
     layout->addLayout(buttons);
+    // The question opens on its answer; the check box above it is one Shift+Tab away.
+    yes->setFocus();
     QObject::connect(yes, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(no, &QPushButton::clicked, &dialog, &QDialog::reject);
     const bool accepted = pf::execDialog(dialog) == QDialog::Accepted;

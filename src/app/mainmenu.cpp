@@ -81,38 +81,38 @@ void editMenu(QMenuBar* bar) {
     item(m, 57634, "&Copy", "Ctrl+C");
     item(m, 57637, "&Paste", "Ctrl+V");
     m->addSeparator();
-    item(m, 32776, "Open Supporting Form");
-    item(m, 32777, "Override field");
-    item(m, 32778, "Clear Override");
-    item(m, 32779, "Mark as Estimate");
-    item(m, 32780, "Add Line Item Details");
+    item(m, 32776, "&Open Supporting Form");
+    item(m, 32777, "O&verride field");
+    item(m, 32778, "C&lear Override");
+    item(m, 32779, "&Mark as Estimate");
+    item(m, 32780, "&Add Line Item Details");
 }
 
 void viewMenu(QMenuBar* bar) {
     QMenu* m = bar->addMenu("&View");
-    item(m, 33011, "Calculator", "Ctrl+J");
-    item(m, 32855, "Summary", "Ctrl+U");
-    item(m, 32878, "History", "Ctrl+Y");
-    item(m, 32881, "Home Page", "Ctrl+H");
+    item(m, 33011, "&Calculator", "Ctrl+J");
+    item(m, 32855, "&Summary", "Ctrl+U");
+    item(m, 32878, "&History", "Ctrl+Y");
+    item(m, 32881, "Home &Page", "Ctrl+H");
     m->addSeparator();
-    checkItem(m, 59392, "Toolbar");
-    checkItem(m, 59393, "Status Bar");
+    checkItem(m, 59392, "&Toolbar");
+    checkItem(m, 59393, "Status &Bar");
 }
 
 void federalMenu(QMenuBar* bar) {
     QMenu* m = bar->addMenu("Fe&deral");
-    item(m, 32781, "QnA", "Ctrl+I");
-    item(m, 32783, "Alerts");
-    item(m, 103, "Forms", "Ctrl+F");
-    item(m, 33030, "Life Events");
-    QMenu* file = sub(m, "File Return");
-    item(file, 32789, "File Electronically...", "Ctrl+Alt+E");
-    item(file, 32788, "File Paper...", "Ctrl+Alt+F");
-    item(m, 33002, "E-file Return Status");
-    item(m, 32790, "Update W4");
-    QMenu* amended = sub(m, "Amended Return");
-    item(amended, 3374, "Amended QnA");
-    item(amended, 33022, "Amended Form");
+    item(m, 32781, "&QnA", "Ctrl+I");
+    item(m, 32783, "&Alerts");
+    item(m, 103, "&Forms", "Ctrl+F");
+    item(m, 33030, "&Life Events");
+    QMenu* file = sub(m, "File &Return");
+    item(file, 32789, "File &Electronically...", "Ctrl+Alt+E");
+    item(file, 32788, "File &Paper...", "Ctrl+Alt+F");
+    item(m, 33002, "E-file Return S&tatus");
+    item(m, 32790, "Update &W4");
+    QMenu* amended = sub(m, "A&mended Return");
+    item(amended, 3374, "Amended &QnA");
+    item(amended, 33022, "Amended &Form");
 }
 
 void stateMenu(QMenuBar* bar, MainMenus& menus) {

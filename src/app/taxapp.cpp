@@ -8,6 +8,7 @@
 #include "app/commandids.h"
 #include "app/explorerhost.h"
 #include "app/fieldhelpers.h"
+#include "app/focusstyle.h"
 #include "app/formviewhost.h"
 #include "app/gainscommands.h"
 #include "app/interviewviewhost.h"
@@ -124,6 +125,7 @@ CMemDataFile& CTaxApp::returnFile() {
 
 bool CTaxApp::InitInstance(const Options& options) {
     m_initialized = true;
+    FocusStyle::install();
     // 1. Small screens get the main window maximized.
     const pf::Size screen = pf::screenSize();
     m_maximized = screen.width < 801 || screen.height < 601;

@@ -75,6 +75,11 @@ public:
             const int which = id;
             connect(button, &StripButton::clicked, this, [this, which] { press(which); });
             m_labels.push_back({button, QString::fromLatin1(caption)});
+            // The buttons take the keyboard here (on the toolbars they do not); the box
+            // opens on Close, so Enter or Space closes it.
+            button->setFocusPolicy(Qt::StrongFocus);
+            if (id == 2)
+                button->setFocus();
         }
     }
 

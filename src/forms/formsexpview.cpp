@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -79,6 +80,7 @@ CFormsExpView::CFormsExpView(CModuleList& modules, QWidget* parent)
     connect(m_left, &QTreeWidget::itemDoubleClicked, this,
             [this] { pf::postMessage(this, UM_LEFT_DOUBLE_CLICK); });
     m_right->installEventFilter(this);
+    m_left->installEventFilter(this);
 }
 
 QPushButton* CFormsExpView::makeButton(const char* text, int id, const char* tip) {
@@ -94,7 +96,10 @@ QPushButton* CFormsExpView::makeButton(const char* text, int id, const char* tip
         "stop:0 #5f8f5a, stop:1 #2f5a2c); border: 1px solid rgb(230,228,220); border-radius: 3px;"
         " padding: 4px 12px; }"
         "QPushButton:disabled { color: rgb(230,228,220); background: #6d7f6b; }"
-        "QPushButton:focus { border: 1px solid white; }"));
+        "QPushButton:focus { border: 2px solid rgb(255,204,51); padding: 3px 11px; }"));
+    // The view's Alt+letter accelerators press these buttons; a mnemonic shortcut of the
+    // button's own would make each key ambiguous, and an ambiguous key does nothing.
+    button->setShortcut(QKeySequence());
     m_buttons[id] = button;
     connect(button, &QPushButton::clicked, this, [this, id] { press(id); });
     return button;
@@ -572,10 +577,24 @@ void CFormsExpView::leftDoubleClicked() {
 }
 
 bool CFormsExpView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_right && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->modifiers())
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == m_right && key == Qt::Key_Delete) {
         press(IdDelete);
         return true;
+    }
+    // Enter does what a double click does, so the trees need no mouse.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (watched == m_right && m_right->currentItem()) {
+            m_right->currentItem()->setSelected(true);
+            OpenSelected();
+            return true;
+        }
+        if (watched == m_left && m_left->currentItem()) {
+            pf::postMessage(this, UM_LEFT_DOUBLE_CLICK);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

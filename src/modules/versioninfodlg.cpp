@@ -77,9 +77,10 @@ CVersionInfoDlg::CVersionInfoDlg(const CModuleList& modules, QWidget* parent) : 
     layout->addWidget(list);
 
     auto* buttons = new QHBoxLayout;
-    auto* close = new QPushButton("Close", this);
+    auto* close = new QPushButton("&Close", this);
+    close->setDefault(true);
     pf::setCtrlId(close, 1);
-    auto* updates = new QPushButton("Check Updates", this);
+    auto* updates = new QPushButton("Check &Updates", this);
     pf::setCtrlId(updates, CheckUpdates);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(updates, &QPushButton::clicked, this, [this] { done(CheckUpdates); });

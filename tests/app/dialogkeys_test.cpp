@@ -1,0 +1,302 @@
+// Every dialog of the program is completed with the keyboard alone: each is opened the way a
+// user opens it, the keys are pressed on whatever has the focus, and the dialog's result is
+// what those keys mean (Enter the default button, Escape Cancel, Alt+letter the "&" caption).
+#include "app/autosaver.h"
+#include "app/commandids.h"
+#include "app/mainframe.h"
+#include "app/taxapp.h"
+#include "forms/deletedlg.h"
+#include "forms/overridewarningdlg.h"
+#include "forms/parentdialog.h"
+#include "modules/modulelist.h"
+#include "modules/resetstatedlg.h"
+#include "modules/selectstatedlg.h"
+#include "modules/taxmodule.h"
+#include "modules/versioninfodlg.h"
+#include "output/formcastdialog.h"
+#include "output/unavailableformsdlg.h"
+#include "platform/dialogs.h"
+#include "platform/messagebox.h"
+#include "storage/addpassworddlg.h"
+#include "storage/importdlg.h"
+#include "storage/passworddlg.h"
+#include "testenv.h"
+
+#include <quorva/formcopy.h>
+#include <quorva/formmanager.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using qv::CTaxApp;
+
+struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    const char* text = nullptr; // typed instead of the key when set
+};
+
+struct DialogCase {
+    const char* name;
+    std::function<void(CTaxApp&)> open; // what the user does to open it
+    const char* firstFocus;             // class of the widget that has the focus first
+    std::vector<Key> keys;
+    int result; // what the dialog ends with
+    std::function<void()> expectBoxes = [] {};
+};
+
+// Presses the keys on the focused widget of the dialog, as a keyboard would.
+void press(QDialog& dialog, const std::vector<Key>& keys) {
+    for (const Key& k : keys) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != &dialog)
+            target = &dialog;
+        if (k.text)
+            QTest::keyClicks(target, QString::fromLatin1(k.text));
+        else
+            QTest::keyClick(target, k.key, k.modifiers);
+    }
+}
+
+class DialogKeys : public ::testing::TestWithParam<DialogCase> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
+        app.mainFrame()->show();
+        QApplication::setActiveWindow(app.mainFrame());
+        QApplication::processEvents();
+    }
+    void TearDown() override { app.ExitInstance(); }
+    CTaxApp app;
+};
+
+TEST_P(DialogKeys, CompletedWithKeysAlone) {
+    const DialogCase& c = GetParam();
+    std::string focused;
+    int result = -1;
+    pf::queueDialogCallback([&](QDialog& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        QWidget* first = dialog.focusWidget();
+        focused = first ? first->metaObject()->className() : "(none)";
+        press(dialog, c.keys);
+        // A button pressed by its Alt+letter clicks a moment later, as a click shows.
+        (void)QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 2000);
+        result = dialog.isVisible() ? -2 : dialog.result();
+        if (dialog.isVisible())
+            dialog.done(QDialog::Rejected);
+    });
+    c.expectBoxes();
+    c.open(app);
+    EXPECT_EQ(c.firstFocus, focused);
+    EXPECT_EQ(c.result, result);
+}
+
+void run(CTaxApp& app, int command) {
+    app.mainFrame()->commands().execute(command);
+}
+
+// A dialog made by the program's own code, run as its callers run it.
+template <class Dialog, class... Args>
+void exec(CTaxApp& app, Args&&... args) {
+    Dialog dialog(std::forward<Args>(args)..., app.mainFrame());
+    pf::execDialog(dialog);
+}
+
+// Form 1040's first copy, which every return has.
+CFormCopy* form1040(CTaxApp& app) {
+    CFormManager* fm = app.modules().federal()->formManager();
+    return fm->GetFormCopy(fm->FindForm("USF1040"), 1);
+}
+
+// The first federal form kind that is made only from parent forms.
+void openParentDialog(CTaxApp& app) {
+    CFormManager* fm = app.modules().federal()->formManager();
+    for (int form = 1; form <= fm->GetFormCount(); ++form) {
+        if (fm->GetParentFormCount(form) > 0) {
+            qv::CParentDialog(fm, fm, form, "You can not open it directly.",
+                              qv::CParentDialog::Parents, app.mainFrame())
+                .run();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no form kind with parent forms";
+}
+
+const DialogCase kDialogs[] = {
+    {"VersionInformation",
+     [](CTaxApp& a) { run(a, qv::cmd::VersionInformation); },
+     "QTreeWidget",
+     {{Qt::Key_Return}},
+     QDialog::Accepted},
+    {"VersionInformationCheckUpdates",
+     [](CTaxApp& a) { run(a, qv::cmd::VersionInformation); },
+     "QTreeWidget",
+     {{Qt::Key_U, Qt::AltModifier}},
+     CVersionInfoDlg::CheckUpdates},
+    {"AboutEscape",
+     [](CTaxApp& a) { run(a, qv::cmd::About); },
+     "qv::StripButton",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"AboutSpaceOnClose",
+     [](CTaxApp& a) { run(a, qv::cmd::About); },
+     "qv::StripButton",
+     {{Qt::Key_Space}},
+     QDialog::Accepted},
+    {"NoStateProgram",
+     [](CTaxApp& a) { run(a, qv::cmd::SelectState); },
+     "QPushButton",
+     {{Qt::Key_C, Qt::AltModifier}},
+     QDialog::Rejected},
+    {"SelectBrowserCancel",
+     [](CTaxApp& a) { run(a, qv::cmd::SelectBrowser); },
+     "QRadioButton",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"SelectBrowserOk",
+     [](CTaxApp& a) { run(a, qv::cmd::SelectBrowser); },
+     "QRadioButton",
+     {{Qt::Key_Return}},
+     QDialog::Accepted},
+    {"ImportPriorYearFile",
+     [](CTaxApp& a) { run(a, qv::cmd::ImportPriorYear); },
+     "QLineEdit",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"TaxSummary",
+     [](CTaxApp& a) { run(a, 32855); },
+     "QPushButton",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"OverrideWarningEscape",
+     [](CTaxApp& a) { exec<COverrideWarningDlg>(a); },
+     "QPushButton",
+     {{Qt::Key_Escape}},
+     pf::IDNO},
+    {"OverrideWarningYes",
+     [](CTaxApp& a) { exec<COverrideWarningDlg>(a); },
+     "QPushButton",
+     {{Qt::Key_Y, Qt::AltModifier}},
+     pf::IDYES},
+    {"ImportOfferEnter",
+     [](CTaxApp& a) { exec<CImportDlg>(a); },
+     "QPushButton",
+     {{Qt::Key_Return}},
+     QDialog::Accepted},
+    {"ImportOfferEscape",
+     [](CTaxApp& a) { exec<CImportDlg>(a); },
+     "QPushButton",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"AddPassword",
+     [](CTaxApp& a) { exec<CAddPassword>(a, false); },
+     "QLineEdit",
+     {{Qt::Key_unknown, {}, "secret"},
+      {Qt::Key_Tab},
+      {Qt::Key_unknown, {}, "secret"},
+      {Qt::Key_Return}},
+     QDialog::Accepted},
+    {"PasswordEntry",
+     [](CTaxApp& a) { exec<CPasswordDlg>(a, std::string("Password:")); },
+     "QLineEdit",
+     {{Qt::Key_unknown, {}, "secret"}, {Qt::Key_Return}},
+     QDialog::Accepted},
+    {"AutosaveOfferYes",
+     [](CTaxApp&) {
+         bool automatically = false;
+         qv::AutoSaver::ShowOffer(automatically);
+     },
+     "QPushButton",
+     {{Qt::Key_Return}},
+     QDialog::Accepted},
+    {"AutosaveOfferNo",
+     [](CTaxApp&) {
+         bool automatically = false;
+         qv::AutoSaver::ShowOffer(automatically);
+     },
+     "QPushButton",
+     {{Qt::Key_N, Qt::AltModifier}},
+     QDialog::Rejected},
+    {"UnavailableFormsUpdates",
+     [](CTaxApp& a) { exec<qv::UnavailableFormsDlg>(a, std::string("USF8606")); },
+     "QPlainTextEdit",
+     {{Qt::Key_C, Qt::AltModifier}},
+     qv::UnavailableFormsDlg::kCheckForUpdates},
+    {"UnavailableFormsEscape",
+     [](CTaxApp& a) { exec<qv::UnavailableFormsDlg>(a, std::string("USF8606")); },
+     "QPlainTextEdit",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"PrintEscape",
+     [](CTaxApp& a) { exec<qv::CFormcastDialog>(a, qv::CFormcastDialog::kPrintReturn, true); },
+     "QComboBox",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"DeleteFormsEscape",
+     [](CTaxApp& a) { exec<qv::CDeleteDlg>(a, form1040(a), std::string("Delete it?")); },
+     "QTreeWidget",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"ParentFormsEnter", openParentDialog, "QTreeWidget", {{Qt::Key_Return}}, QDialog::Accepted},
+    {"SelectStateEscape",
+     [](CTaxApp& a) { exec<CAddStates>(a, a.modules(), false); },
+     "QListWidget",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"ResetStateEscape",
+     [](CTaxApp& a) { exec<CResetStateDlg>(a, a.modules()); },
+     "QListWidget",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+};
+
+INSTANTIATE_TEST_SUITE_P(Program, DialogKeys, ::testing::ValuesIn(kDialogs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The message boxes: a letter answers its button, Enter the default one, Escape Cancel.
+TEST(MessageBoxKeys, LettersEnterAndEscapeAnswer) {
+    pf::setMessageBoxHandler({});
+    const struct {
+        unsigned flags;
+        Key key;
+        int answer;
+    } cases[] = {
+        {pf::MB_YESNOCANCEL, {Qt::Key_N}, pf::IDNO},
+        {pf::MB_YESNOCANCEL, {Qt::Key_Y, Qt::AltModifier}, pf::IDYES},
+        {pf::MB_YESNOCANCEL, {Qt::Key_Escape}, pf::IDCANCEL},
+        {pf::MB_YESNO | pf::MB_DEFBUTTON2, {Qt::Key_Return}, pf::IDNO},
+        {pf::MB_OK, {Qt::Key_Escape}, pf::IDOK},
+        {pf::MB_OKCANCEL, {Qt::Key_Return}, pf::IDOK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        // The box is found among the windows once its own loop runs; a box never found fails
+        // the test when the timer gives up and closes nothing (ctest's limit then ends it).
+        QTimer::singleShot(0, [&c] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(w);
+                if (!box || !box->isVisible())
+                    continue;
+                QApplication::setActiveWindow(box);
+                QWidget* focus = box->focusWidget();
+                QTest::keyClick(focus ? focus : box, c.key.key, c.key.modifiers);
+                return;
+            }
+            ADD_FAILURE() << "no message box";
+        });
+        EXPECT_EQ(c.answer, pf::messageBox("Question?", c.flags));
+    }
+}
+
+} // namespace
