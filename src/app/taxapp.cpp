@@ -1,6 +1,7 @@
 #include "app/taxapp.h"
 
 #include "app/helparchivereader.h"
+#include "app/helphost.h"
 
 #include "app/appsettings.h"
 #include "app/autosaver.h"
@@ -268,6 +269,7 @@ void CTaxApp::setUpMainFrame() {
     RegisterToolCommands(frame, *m_doc, m_seams);
     setUpPanes();
     setUpFrameHooks();
+    m_helpHost = std::make_unique<HelpHost>(*this);
 }
 
 void CTaxApp::setUpPanes() {
@@ -447,6 +449,7 @@ void CTaxApp::ExitInstance() {
     m_windowView = nullptr;
     m_explorerHost.reset();
     m_printCommands.reset();
+    m_helpHost.reset();
     m_formHost.reset();
     m_frame.reset();
     modules().UnloadAll();

@@ -22,6 +22,7 @@ class CMainFrame;
 class ExplorerHost;
 class CWindowView;
 class FormViewHost;
+class HelpHost;
 class ReturnDataGuard;
 class HistoryList;
 class InterviewViewHost;
@@ -143,6 +144,7 @@ private:
     CWindowView* m_windowView = nullptr;
     std::unique_ptr<ReturnDataGuard> m_returnGuard;
     std::unique_ptr<PrintCommands> m_printCommands;
+    std::unique_ptr<HelpHost> m_helpHost;
     bool m_newReturn = false;
     bool m_maximized = false;
     bool m_initialized = false;

@@ -18,11 +18,6 @@ public:
     mutable std::string error;
 };
 
-bool isWordChar(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
-}
-
 void appendBlocks(const SectionList& blocks, std::string& out);
 
 void appendBlock(const CSectionBase& block, std::string& out) {
@@ -79,7 +74,7 @@ int PageText::CountWord(const std::string& lowered, const std::string& word) {
     int count = 0;
     for (std::size_t at = lowered.find(word); at != std::string::npos;
          at = lowered.find(word, at + word.size())) {
-        if (at == 0 || !isWordChar(lowered[at - 1]))
+        if (at == 0 || !IsWordChar(lowered[at - 1]))
             ++count;
     }
     return count;
@@ -91,6 +86,15 @@ std::string PageText::Lowered(std::string text) {
             c = char(c - 'A' + 'a');
     }
     return text;
+}
+
+} // namespace qv
+
+namespace qv {
+
+bool PageText::IsWordChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0x80;
 }
 
 } // namespace qv

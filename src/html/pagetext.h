@@ -26,6 +26,8 @@ struct PageText final {
     // "dependent" counts "dependents" but not "independent".
     static int CountWord(const std::string& lowered, const std::string& word);
     static std::string Lowered(std::string text);
+    // Letters, digits and every byte above ASCII (accented letters of the code page).
+    static bool IsWordChar(char c);
 };
 
 } // namespace qv
