@@ -41,7 +41,7 @@ constexpr Button kButtons[] = {
     {CHelpDialog::IdForward, "IDB_MTFORWARD", "Forward"},
     {CHelpDialog::IdIndex, "IDB_INDEXBTN", "Index"},
     {CHelpDialog::IdSearch, "IDB_SEARCHBTN", "Search Topics"},
-    {CHelpDialog::IdPrint, "IDB_MTPRINT", "Print Topic"},
+    {CHelpDialog::IdPrint, "IDB_HELPPRINTBTN", "Print Topic"},
 };
 
 struct FixedArchive {

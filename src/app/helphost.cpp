@@ -92,10 +92,13 @@ void HelpHost::SetContext(const std::string& question, const std::string& archiv
     const std::string upperArchive = pf::upper(archive);
     std::string taxGuideKey = upperArchive == "TAX GUIDE" ? page : std::string();
     std::string bytes;
-    if (ReadHelpArchiveEntry(HelpArchivePath("TAX GUIDE"), "CONTEXT", bytes)) {
+    HelpTopicTable topics;
+    if (ReadHelpArchiveEntry(HelpArchivePath("TAX GUIDE"), "CONTEXT", bytes) &&
+        HelpTopicTable::Load(HelpArchivePath("TAX GUIDE"), topics)) {
         const std::string topic = HelpTopicTable::Parse(bytes).find(question);
-        if (!topic.empty())
-            taxGuideKey = pageName(topic);
+        const std::string key = topic.empty() ? std::string() : topics.keyOf(topic);
+        if (!key.empty())
+            taxGuideKey = key;
     }
     c.taxGuideKey = taxGuideKey;
     if (upperArchive.find("INSTRUCTIONS") != std::string::npos) {
