@@ -1,5 +1,6 @@
 #include "app/appseams.h"
 #include "app/appsettings.h"
+#include "app/commandtable.h"
 #include "app/formviewhost.h"
 #include "app/helpdialog.h"
 #include "app/helphistory.h"
@@ -249,6 +250,15 @@ TEST_F(HelpViewerTest, HelpSeamOpensKeysContextAndPages) {
     QApplication::processEvents();
     viewer()->grab().save(
         QString::fromStdString(qvtest::artifactDir() + "help_viewer_tax_guide.png"));
+}
+
+TEST_F(HelpViewerTest, F2OpensTheTaxGuideAtTheQuestionOnScreen) {
+    ASSERT_TRUE(app.mainFrame()->commands().execute(150));
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_EQ(shownArchive(), "TAX GUIDE");
+    app.seams().openInterview("IV_USInterview", "Step3");
+    ASSERT_TRUE(app.mainFrame()->commands().execute(150));
+    EXPECT_EQ(viewer()->history().current(), "TAX GUIDE/federalqna.htm");
 }
 
 TEST_F(HelpViewerTest, PrintsTheTopicAsADocument) {

@@ -1,5 +1,6 @@
 // Help archives: packing them from their readable sources and checking every link in them.
 #include "app/helptopictable.h"
+#include "app/texthelpers.h"
 #include "html/pagetext.h"
 #include "qvdat.h"
 #include "storage/datafile.h"
@@ -161,8 +162,7 @@ private:
     }
 
     std::string checkTopic(const std::string& archiveName, std::string topic) const {
-        for (std::size_t p; (p = topic.find("%20")) != std::string::npos;)
-            topic.replace(p, 3, " ");
+        qv::ReplaceAll(topic, "%20", " ");
         const std::size_t hash = topic.find('#');
         const std::string anchor = hash == std::string::npos ? "" : topic.substr(hash + 1);
         std::string name = topic.substr(0, hash);
