@@ -162,7 +162,7 @@ private:
     }
 
     std::string checkTopic(const std::string& archiveName, std::string topic) const {
-        qv::ReplaceAll(topic, "%20", " ");
+        ::ReplaceAll(topic, "%20", " ");
         const std::size_t hash = topic.find('#');
         const std::string anchor = hash == std::string::npos ? "" : topic.substr(hash + 1);
         std::string name = topic.substr(0, hash);
