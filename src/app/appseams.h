@@ -61,6 +61,12 @@ struct AppSeams {
     std::function<bool()> returnQualifiesForEfile;
     std::function<void()> checkForUpdates;
     std::function<void()> installStateModule;
+    // Help: a link clicked in a page outside the help (help topics open in the help viewer).
+    std::function<void(const std::string& url)> openLink;
+    // Help: the interview shows SCRIPT_QUESTION, whose help is `page` of help archive `archive`.
+    std::function<void(const std::string& question, const std::string& archive,
+                       const std::string& page)>
+        setHelpContext;
 };
 
 } // namespace qv

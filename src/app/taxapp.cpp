@@ -1,6 +1,7 @@
 #include "app/taxapp.h"
 
 #include "app/helparchivereader.h"
+#include "app/helphost.h"
 
 #include "app/appsettings.h"
 #include "app/autosaver.h"
@@ -272,6 +273,7 @@ void CTaxApp::setUpMainFrame() {
     m_efile = std::make_unique<EfileHost>(*m_doc, m_detailsStore.get(), m_seams);
     setUpPanes();
     setUpFrameHooks();
+    m_helpHost = std::make_unique<HelpHost>(*this);
 }
 
 void CTaxApp::setUpPanes() {
@@ -451,6 +453,7 @@ void CTaxApp::ExitInstance() {
     m_windowView = nullptr;
     m_explorerHost.reset();
     m_printCommands.reset();
+    m_helpHost.reset();
     m_formHost.reset();
     m_frame.reset();
     modules().UnloadAll();

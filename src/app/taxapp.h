@@ -23,6 +23,7 @@ class ExplorerHost;
 class CWindowView;
 class EfileHost;
 class FormViewHost;
+class HelpHost;
 class ReturnDataGuard;
 class HistoryList;
 class InterviewViewHost;
@@ -145,6 +146,7 @@ private:
     std::unique_ptr<ReturnDataGuard> m_returnGuard;
     std::unique_ptr<PrintCommands> m_printCommands;
     std::unique_ptr<EfileHost> m_efile;
+    std::unique_ptr<HelpHost> m_helpHost;
     bool m_newReturn = false;
     bool m_maximized = false;
     bool m_initialized = false;

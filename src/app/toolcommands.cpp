@@ -32,13 +32,14 @@ struct HelpCommand {
     int id;
     const char* topic;
 };
-// The help viewer's topics; the viewer decides what an archive key shows.
+// The help viewer's topics: ARCHIVE/KEY or ARCHIVE/PAGE; an empty key is the topic of the
+// question on screen, "?search" the archive's search dialog.
 constexpr HelpCommand kHelpCommands[] = {
     {cmd::HelpContents, "Program Help/contents.htm"},
     {cmd::ProgramHelp, ""},
     {cmd::HelpIndicator, ""},
-    {cmd::TaxGuide, "Tax Guide/contents.htm"},
-    {cmd::ExpertHelp, "Expert Help/contents.htm"},
+    {cmd::TaxGuide, "Tax Guide/"},
+    {cmd::ExpertHelp, "Expert Help/"},
     {cmd::HowToUseHelp, "Program Help/howtouse.htm"},
     {cmd::SearchProgramHelp, "Program Help/?search"},
     {cmd::SearchTaxGuide, "Tax Guide/?search"},

@@ -2,6 +2,7 @@
 
 #include "app/historynavigator.h"
 #include "app/historypane.h"
+#include "app/openlink.h"
 #include "app/programbitmaps.h"
 #include "app/stripbutton.h"
 #include "app/viewmanager.h"
@@ -239,8 +240,10 @@ pf::LRESULT CWindowView::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM l
         }
         return 1;
     case pf::UM_LINK_CLICKED:
-        if (const char* topic = reinterpret_cast<const char*>(wparam)) {
-            m_help->LoadTopic(m_helpArchive, topic);
+        if (const char* link = reinterpret_cast<const char*>(wparam)) {
+            // Help topics stay in the pane; every other kind of link goes where it belongs.
+            const std::string url = link;
+            OpenLink(url, nullptr, m_help);
             m_helpTopic.clear();
             m_helpLoaded = true;
         }

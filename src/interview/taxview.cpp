@@ -255,8 +255,10 @@ void CTaxView::ShowQuestion(Question& q) {
     ShowPanes(q);
     if (page)
         ShowPage(q);
-    if (m_panes.help)
-        SetHelpTopic(q);
+    // The help context follows every question, shown in the help pane or not (F1-F3).
+    SetHelpTopic(q);
+    if (m_seams && m_seams->setHelpContext)
+        m_seams->setHelpContext(m_shownName, m_helpArchive, m_helpPage);
     if (CFormManager* fed = m_modules.FormManager(1))
         m_steps->refreshMarks(fed);
     setFocus();
@@ -424,6 +426,13 @@ pf::LRESULT CTaxView::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lpar
         const char* argument = reinterpret_cast<const char*>(lparam);
         return name && PageCommand(name, argument ? argument : "") ? 1 : 0;
     }
+    case pf::UM_LINK_CLICKED:
+        if (wparam && m_seams && m_seams->openLink) {
+            // The page may be replaced by the link: the URL is copied first.
+            const std::string url = reinterpret_cast<const char*>(wparam);
+            m_seams->openLink(url);
+        }
+        return 1;
     case pf::UM_VALUE_STORED:
         if (onValueStored)
             onValueStored();

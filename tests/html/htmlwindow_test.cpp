@@ -123,7 +123,8 @@ TEST(HtmlWindow, LoadsFilesAndHelpTopics) {
 // The program's reader opens a real archive of the program directory, whatever the letter
 // case of its file name, or one given by its full path.
 TEST(HtmlWindow, LoadsTopicsFromARealHelpArchive) {
-    const std::string path = qvtest::env().progDir + "Program Help.DAT";
+    // A name of its own: the program directory holds the real archives too.
+    const std::string path = qvtest::env().progDir + "Sample Help.DAT";
     {
         CMemDataFile archive;
         ASSERT_EQ(1, archive.Create(path));
@@ -134,7 +135,7 @@ TEST(HtmlWindow, LoadsTopicsFromARealHelpArchive) {
     }
     qv::InstallHelpArchiveReader();
     Host host;
-    EXPECT_TRUE(host.page->LoadTopic("PROGRAM HELP.dat", "Start%20Here.htm#two"));
+    EXPECT_TRUE(host.page->LoadTopic("SAMPLE HELP.dat", "Start%20Here.htm#two"));
     EXPECT_EQ(host.page->title(), "Program Help");
     EXPECT_EQ(qvtest::sections(host.page->document().body()).back()->text(), "Welcome two");
     EXPECT_EQ(host.page->document().anchors.count("TWO"), 1u);

@@ -21,6 +21,8 @@ const std::vector<Command>& commands() {
          "(IN.bin | IN.txt | FILE.DAT ENTRY) OUT.png [--page N] [--dpi D] [--outline]",
          cmdRenderLayout},
         {"layout-skeleton", "CALC.so (FORM | --missing DIR)", cmdLayoutSkeleton},
+        {"pack-help", "SOURCE-DIR OUT.DAT", cmdPackHelp},
+        {"check-help", "[--forms FORMLIST]... [--links FILE]... ARCHIVE.DAT...", cmdCheckHelp},
     };
     return table;
 }

@@ -38,5 +38,7 @@ int cmdCompileLayout(const Args& args);
 int cmdDumpLayout(const Args& args);
 int cmdRenderLayout(const Args& args);
 int cmdLayoutSkeleton(const Args& args);
+int cmdPackHelp(const Args& args);
+int cmdCheckHelp(const Args& args);
 
 } // namespace qvdat
