@@ -60,6 +60,10 @@ struct AppSeams {
     std::function<bool()> returnQualifiesForEfile;
     std::function<void()> checkForUpdates;
     std::function<void()> installStateModule;
+    // History: the report view of a kind again, recording no new entry.
+    std::function<void(int kind)> reopenReport;
+    // OpenLink without a page window: a link followed in a page, by its scheme.
+    std::function<void(const std::string& url)> openLink;
 };
 
 } // namespace qv

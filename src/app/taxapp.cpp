@@ -5,6 +5,7 @@
 #include "app/appsettings.h"
 #include "app/autosaver.h"
 #include "app/browser.h"
+#include "app/calculator/calculatorhost.h"
 #include "app/commandids.h"
 #include "app/explorerhost.h"
 #include "app/fieldhelpers.h"
@@ -14,6 +15,7 @@
 #include "app/mainframe.h"
 #include "app/navigationcommands.h"
 #include "app/recentfiles.h"
+#include "app/reporthost.h"
 #include "app/returncommands.h"
 #include "app/returndataguard.h"
 #include "app/returnoffers.h"
@@ -266,6 +268,8 @@ void CTaxApp::setUpMainFrame() {
     m_navigation = std::make_unique<NavigationCommands>(frame, modules(), *m_doc, m_seams,
                                                         *m_formHost, *m_offers);
     RegisterToolCommands(frame, *m_doc, m_seams);
+    m_reportHost = std::make_unique<ReportHost>(*this, frame);
+    m_calculatorHost = std::make_unique<CalculatorHost>(*this, frame);
     setUpPanes();
     setUpFrameHooks();
 }
@@ -446,6 +450,8 @@ void CTaxApp::ExitInstance() {
     m_recent.reset();
     m_windowView = nullptr;
     m_explorerHost.reset();
+    m_reportHost.reset();
+    m_calculatorHost.reset();
     m_printCommands.reset();
     m_formHost.reset();
     m_frame.reset();

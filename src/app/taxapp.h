@@ -23,6 +23,8 @@ class ExplorerHost;
 class CWindowView;
 class FormViewHost;
 class ReturnDataGuard;
+class ReportHost;
+class CalculatorHost;
 class HistoryList;
 class InterviewViewHost;
 class NavigationCommands;
@@ -143,6 +145,8 @@ private:
     CWindowView* m_windowView = nullptr;
     std::unique_ptr<ReturnDataGuard> m_returnGuard;
     std::unique_ptr<PrintCommands> m_printCommands;
+    std::unique_ptr<ReportHost> m_reportHost;
+    std::unique_ptr<CalculatorHost> m_calculatorHost;
     bool m_newReturn = false;
     bool m_maximized = false;
     bool m_initialized = false;
