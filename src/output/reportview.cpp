@@ -59,8 +59,7 @@ void CReportView::makeButtons() {
         });
         m_buttons.push_back(button);
     }
-    m_sortId = buttonSpecs().front().id;
-    m_buttons.front()->setChecked(true);
+    chooseSort(buttonSpecs().front().id);
 }
 
 CDIBButton* CReportView::button(int id) const {
@@ -86,13 +85,19 @@ ReportSort CReportView::sortKey() const {
 void CReportView::chooseSort(int id) {
     for (CDIBButton* b : m_buttons) {
         const int other = pf::ctrlId(b);
-        if (other != IdPrint && other != IdClose)
-            b->setChecked(other == id);
+        if (other == IdPrint || other == IdClose)
+            continue;
+        b->setChecked(other == id);
+        // The chosen order stands out by its caption, not only by the pressed face.
+        b->setCaptionColours(other == id ? QColor(255, 214, 90) : QColor(255, 255, 255),
+                             QColor(255, 255, 160));
     }
     if (id == m_sortId && m_generated)
         return;
     m_sortId = id;
-    Regenerate();
+    // Before the view is first shown the choice only waits for the first page.
+    if (m_generated || isVisible())
+        Regenerate();
 }
 
 void CReportView::Regenerate() {

@@ -130,6 +130,8 @@ bool PageDialog::LoadArchivePage() {
     pf::WaitCursor wait;
     // The archive of an "ARCHIVE/TOPIC" link is the file ARCHIVE.DAT in the program folder.
     m_page->LoadTopic(pf::progDir() + link.substr(0, slash) + ".DAT", link.substr(slash + 1));
+    // Help pages are loaded on white; this dialog shows them on its pale yellow.
+    m_page->setBackgroundColour(qv::paletteRgb(239, 239, 214));
     return true;
 }
 
