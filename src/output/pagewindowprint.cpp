@@ -10,13 +10,14 @@
 namespace qv {
 
 bool PrintPageWindow(HtmlWindow& window, QWidget* parent, int headerKind) {
-    QPrinter& printer = pf::appPrinter();
-    QPrintDialog dialog(&printer, parent);
+    QPrintDialog dialog(&pf::appPrinter(), parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (pf::execDialog(dialog) != QDialog::Accepted)
         return false;
+    // Asked again: the program's printer keeps its own say over where the job goes.
+    QPrinter& printer = pf::appPrinter();
     printer.setPrintRange(QPrinter::AllPages);
     const int kept = window.headerKind();
     if (headerKind >= 0)

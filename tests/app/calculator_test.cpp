@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -261,6 +262,18 @@ TEST(CalculatorDialog, LoanTypedSavedTwiceAndScheduled) {
         QApplication::processEvents();
         EXPECT_TRUE(
             page.grab().save(QString::fromStdString(qvtest::artifactDir()) + "loan_schedule.png"));
+        // Print: the system print dialog, then the whole schedule as one document.
+        const std::string pdf = qvtest::env().root + "schedule.pdf";
+        setenv("QUORVA_PRINT_PDF", pdf.c_str(), 1);
+        pf::queueDialogCallback([](QDialog& printDialog) { printDialog.accept(); });
+        EXPECT_TRUE(page.print());
+        unsetenv("QUORVA_PRINT_PDF");
+        const std::string out = qvtest::env().root + "schedule.txt";
+        ASSERT_EQ(0, std::system(("pdftotext -layout '" + pdf + "' '" + out + "'").c_str()));
+        const std::string text = qvtest::readFile(out);
+        EXPECT_NE(std::string::npos, text.find("Payment Schedule for Car loan")) << text;
+        EXPECT_NE(std::string::npos, text.find("$177.70")) << text;
+        EXPECT_NE(std::string::npos, text.find("Totals")) << text;
         d.reject();
     });
     again.DisplaySchedule();
