@@ -1,8 +1,11 @@
 #include "app/appseams.h"
+#include "app/calculator/calcrecord.h"
+#include "app/calculator/calculatordlg.h"
 #include "app/calculator/pagedialog.h"
 #include "app/formviewhost.h"
 #include "app/mainframe.h"
 #include "app/taxapp.h"
+#include "forms/fieldedit.h"
 #include "forms/formsview.h"
 #include "html/htmlwindow.h"
 #include "modules/modulelist.h"
@@ -10,11 +13,13 @@
 #include "platform/dialogs.h"
 #include "platform/profile.h"
 #include "storage/memdatafile.h"
+#include "storage/taxdoc.h"
 #include "testenv.h"
 
 #include <quorva/formmanager.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,6 +118,40 @@ TEST_F(PageDialogTest, StateInstructionsShowTheStatesArchiveAndAStateNotInTheRet
     ASSERT_NE(nullptr, app.forms()->view());
     CFormManager* fm = module(1)->formManager();
     EXPECT_EQ(fm->FindForm("USF1040"), app.forms()->view()->fieldRef().form);
+}
+
+} // namespace
+
+namespace {
+
+// Calculations saved from the calculator travel with the return file.
+TEST_F(PageDialogTest, SavedCalculationsComeBackWithTheReturn) {
+    bool shown = false;
+    pf::queueDialogCallback([&](QDialog& d) {
+        auto& dialog = dynamic_cast<qv::CCalculatorDlg&>(d);
+        shown = true;
+        EXPECT_TRUE(dialog.savings());
+        dialog.description()->setEditText(QStringLiteral("College fund"));
+        dialog.amount()->SetFieldText("100.00");
+        dialog.rate()->SetFieldText("6");
+        dialog.length()->setCurrentIndex(0);
+        dialog.frequency()->setCurrentIndex(0);
+        EXPECT_TRUE(dialog.Save());
+        d.reject();
+    });
+    app.seams().showLoanCalculator(true);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(app.document()->isModified());
+    const std::string path = qvtest::env().root + "Saved.ta2";
+    ASSERT_TRUE(app.document()->DoSave(path));
+    ASSERT_TRUE(app.document()->OnNewDocument());
+    EXPECT_TRUE(qv::CalcRecords::Read(app.returnFile(), true).empty());
+    ASSERT_TRUE(app.document()->OnOpenDocument(path));
+    const std::vector<qv::CalcRecord> records = qv::CalcRecords::Read(app.returnFile(), true);
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ("College fund", records[0].description);
+    EXPECT_EQ(10000, records[0].amount);
+    EXPECT_EQ(12, records[0].months);
 }
 
 } // namespace
