@@ -53,7 +53,7 @@ void CReportView::makeButtons() {
             if (sorts)
                 chooseSort(id);
             else if (id == IdPrint)
-                onPrint ? onPrint() : void(PrintPageWindow(*m_page, this));
+                PrintPageWindow(*m_page, this);
             else if (onClose)
                 onClose();
         });

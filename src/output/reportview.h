@@ -53,8 +53,6 @@ public:
     std::function<void()> onClose;
     // A link followed in the page.
     std::function<void(const std::string& url)> onLink;
-    // Print; the page window's own printing when not set.
-    std::function<void()> onPrint;
 
 protected:
     void showEvent(QShowEvent* event) override;

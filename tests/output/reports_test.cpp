@@ -127,6 +127,96 @@ protected:
     std::string report(int type, qv::ReportSort sort) const {
         return GenerateReport(*federal(), type, sort);
     }
+
+    void depreciationGroupsEachBusinessOnce() const {
+        const std::string byDate = report(qv::ReportDepreciation2002, qv::SortByDate);
+        // Two businesses, two groups, two subtotal rows, then the totals.
+        EXPECT_EQ(2u, count(byDate, "<TR><TD COLSPAN=13 ALIGN=CENTER>")) << byDate;
+        EXPECT_EQ(3u, count(byDate, "SUBTOTALS")) << byDate; // with the amortization section's one
+        EXPECT_NE(std::string::npos, byDate.find("Smith &amp; Sons</A>"));
+        EXPECT_NE(std::string::npos, byDate.find("Acme &lt;Consulting&gt;</A>"));
+        EXPECT_EQ(std::string::npos, byDate.find("Smith & Sons"));
+        // The van's basis without cents, its depreciation with them.
+        EXPECT_NE(std::string::npos,
+                  byDate.find("<TD>06/01/2002<TD>&nbsp;<TD>&nbsp;<TD>&nbsp;<TD>100.000000%"
+                              "<TD ALIGN=RIGHT>1,234<TD ALIGN=RIGHT>0"))
+            << byDate;
+        EXPECT_NE(std::string::npos, byDate.find("<TD ALIGN=RIGHT>1,234.50</TR>"));
+        // Subtotal of Smith & Sons: basis 1,734, depreciation 1,334.50.
+        EXPECT_NE(std::string::npos,
+                  byDate.find("SUBTOTALS &nbsp;</b></I><TD ALIGN=RIGHT>1,734<TD ALIGN=RIGHT>0<TD "
+                              "ALIGN=RIGHT>0<TD ALIGN=RIGHT>0<TD ALIGN=RIGHT>0<TD ALIGN=RIGHT>0<TD "
+                              "ALIGN=RIGHT>1,334.50</TR>"))
+            << byDate;
+        EXPECT_NE(std::string::npos, byDate.find("TOTALS &nbsp;</b></I><TD ALIGN=RIGHT>3,734"));
+
+        const struct {
+            qv::ReportSort sort;
+            std::vector<std::string> order;
+        } cases[] = {
+            {qv::SortByDate, {"Smith", ">Drill<", ">Van<", "SUBTOTALS", "Acme", ">laptop<"}},
+            {qv::SortByName, {"Smith", ">Drill<", ">Van<", "SUBTOTALS", "Acme", ">laptop<"}},
+            {qv::SortByCopy, {"Smith", ">Van<", ">Drill<", "SUBTOTALS", "Acme", ">laptop<"}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(int(c.sort));
+            const std::string page = report(qv::ReportDepreciation2002, c.sort);
+            expectOrder(page, c.order);
+            EXPECT_EQ(2u, count(page, "<TR><TD COLSPAN=13 ALIGN=CENTER>"));
+        }
+        // Each name links back to its own worksheet copy.
+        EXPECT_NE(std::string::npos, byDate.find("<A HREF=\"taxform:USWDEPR,3\">Drill</A>"));
+        EXPECT_NE(std::string::npos, byDate.find("<A HREF=\"taxform:USSchC,2\">Acme"));
+        // The amortization section follows with its own group.
+        expectOrder(byDate, {"2002 Amortization Summary", "Acme", ">Franchise<", "<TD>Month<TD>SL",
+                             "<TD ALIGN=RIGHT>15,000<TD ALIGN=RIGHT>0<TD ALIGN=RIGHT>1,000</TR>"});
+    }
+
+    void nextYearAndStateColumns() const {
+        const std::string next = report(qv::ReportDepreciation2003, qv::SortByDate);
+        EXPECT_NE(std::string::npos, next.find("<TITLE>2003 Depreciation Summary</TITLE>"));
+        EXPECT_EQ(2u, count(next, "<TR><TD COLSPAN=7 ALIGN=CENTER>"));
+        EXPECT_NE(std::string::npos, next.find("<TD ALIGN=RIGHT>500<TD ALIGN=RIGHT>80</TR>"))
+            << next;
+        EXPECT_NE(std::string::npos, next.find("<TD COLSPAN=5 ALIGN=RIGHT><I><b>TOTALS"));
+        EXPECT_NE(std::string::npos, next.find("2003 Amortization Summary"));
+
+        const std::string state = report(qv::ReportStateDepreciation, qv::SortByDate);
+        EXPECT_NE(std::string::npos, state.find("(Applicable States: AR, CA,"));
+        EXPECT_EQ(2u, count(state, "<TR><TD COLSPAN=11 ALIGN=CENTER>"));
+        EXPECT_EQ(std::string::npos, state.find("Amortization"));
+    }
+
+    void disposalByBusinessThenTheOthers() const {
+        const std::string page = report(qv::ReportDisposal, qv::SortByDate);
+        expectOrder(page,
+                    {"<TITLE>2002 Disposal Summary</TITLE>", "Smith &amp; Sons",
+                     "<A HREF=\"taxform:USDBUSASSDEPR,1\">Van</A><TD>06/01/2002<TD>11/01/2002"
+                     "<TD ALIGN=RIGHT>1,234<TD ALIGN=RIGHT>1,234.50<TD ALIGN=RIGHT>1,000"
+                     "<TD ALIGN=RIGHT>1,000.50</TR>",
+                     "SUBTOTALS", "Assets Not Entered in Depreciation Forms",
+                     "<TR><TD ALIGN=LEFT><A HREF=\"taxform:USDBUSASS,1\">Old sign</A>", "SUBTOTALS",
+                     "<TD COLSPAN=3 ALIGN=RIGHT><I><b>TOTALS &nbsp;</b></I>"
+                     "<TD ALIGN=RIGHT>1,254<TD ALIGN=RIGHT>1,234.50"
+                     "<TD ALIGN=RIGHT>1,050<TD ALIGN=RIGHT>1,030.50</TR>"});
+    }
+
+    void gainsSplitByTerm() const {
+        const std::string shortTerm = report(qv::ReportShortTermGains, qv::SortByName);
+        const std::string longTerm = report(qv::ReportLongTermGains, qv::SortByName);
+        for (const std::string* page : {&shortTerm, &longTerm})
+            EXPECT_EQ(std::string::npos, page->find("Cedar")) << *page;
+        EXPECT_EQ(std::string::npos, shortTerm.find("Alder"));
+        EXPECT_NE(std::string::npos, longTerm.find(">50 sh Alder</A>"));
+        EXPECT_EQ(std::string::npos, longTerm.find("Birch"));
+        EXPECT_NE(std::string::npos, longTerm.find("28%<BR>Gain/Loss"));
+        EXPECT_EQ(std::string::npos, shortTerm.find("28%"));
+        // By date sold the Birch sale (June) comes before the Aspen one (December).
+        expectOrder(report(qv::ReportShortTermGains, qv::SortByDate), {"Birch", "Aspen"});
+
+        // The whole short-term page, sorted by description without regard to case.
+        EXPECT_EQ(qvtest::readFile(qvtest::fixture("reports/shortterm.html")), shortTerm);
+    }
 };
 
 TEST(ReportCells, MoneyDropsWholeCentsAndTextIsEscaped) {
@@ -139,98 +229,31 @@ TEST(ReportCells, MoneyDropsWholeCentsAndTextIsEscaped) {
     EXPECT_EQ("&nbsp;", ReportPage::Escape(""));
 }
 
-TEST_F(ReportsTest, DepreciationGroupsEachBusinessOnceWhateverTheSort) {
-    const std::string byDate = report(qv::ReportDepreciation2002, qv::SortByDate);
-    // Two businesses, two groups, two subtotal rows, then the totals.
-    EXPECT_EQ(2u, count(byDate, "<TR><TD COLSPAN=13 ALIGN=CENTER>")) << byDate;
-    EXPECT_EQ(3u, count(byDate, "SUBTOTALS")) << byDate; // with the amortization section's one
-    EXPECT_NE(std::string::npos, byDate.find("Smith &amp; Sons</A>"));
-    EXPECT_NE(std::string::npos, byDate.find("Acme &lt;Consulting&gt;</A>"));
-    EXPECT_EQ(std::string::npos, byDate.find("Smith & Sons"));
-    // The van's basis without cents, its depreciation with them.
-    EXPECT_NE(std::string::npos,
-              byDate.find("<TD>06/01/2002<TD>&nbsp;<TD>&nbsp;<TD>&nbsp;<TD>100.000000%"
-                          "<TD ALIGN=RIGHT>1,234<TD ALIGN=RIGHT>0"))
-        << byDate;
-    EXPECT_NE(std::string::npos, byDate.find("<TD ALIGN=RIGHT>1,234.50</TR>"));
-    // Subtotal of Smith & Sons: basis 1,734, depreciation 1,334.50.
-    EXPECT_NE(std::string::npos,
-              byDate.find("SUBTOTALS &nbsp;</b></I><TD ALIGN=RIGHT>1,734<TD ALIGN=RIGHT>0<TD "
-                          "ALIGN=RIGHT>0<TD ALIGN=RIGHT>0<TD ALIGN=RIGHT>0<TD ALIGN=RIGHT>0<TD "
-                          "ALIGN=RIGHT>1,334.50</TR>"))
-        << byDate;
-    EXPECT_NE(std::string::npos, byDate.find("TOTALS &nbsp;</b></I><TD ALIGN=RIGHT>3,734"));
-
-    const struct {
-        qv::ReportSort sort;
-        std::vector<std::string> order;
-    } cases[] = {
-        {qv::SortByDate, {"Smith", ">Drill<", ">Van<", "SUBTOTALS", "Acme", ">laptop<"}},
-        {qv::SortByName, {"Smith", ">Drill<", ">Van<", "SUBTOTALS", "Acme", ">laptop<"}},
-        {qv::SortByCopy, {"Smith", ">Van<", ">Drill<", "SUBTOTALS", "Acme", ">laptop<"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.sort));
-        const std::string page = report(qv::ReportDepreciation2002, c.sort);
-        expectOrder(page, c.order);
-        EXPECT_EQ(2u, count(page, "<TR><TD COLSPAN=13 ALIGN=CENTER>"));
+// One test for the whole return: building it takes qvreturn a good while.
+TEST_F(ReportsTest, EveryReportOfOneReturn) {
+    {
+        SCOPED_TRACE("depreciation");
+        depreciationGroupsEachBusinessOnce();
     }
-    // Each name links back to its own worksheet copy.
-    EXPECT_NE(std::string::npos, byDate.find("<A HREF=\"taxform:USWDEPR,3\">Drill</A>"));
-    EXPECT_NE(std::string::npos, byDate.find("<A HREF=\"taxform:USSchC,2\">Acme"));
-    // The amortization section follows with its own group.
-    expectOrder(byDate, {"2002 Amortization Summary", "Acme", ">Franchise<", "<TD>Month<TD>SL",
-                         "<TD ALIGN=RIGHT>15,000<TD ALIGN=RIGHT>0<TD ALIGN=RIGHT>1,000</TR>"});
+    {
+        SCOPED_TRACE("2003 and state");
+        nextYearAndStateColumns();
+    }
+    {
+        SCOPED_TRACE("disposal");
+        disposalByBusinessThenTheOthers();
+    }
+    {
+        SCOPED_TRACE("gains");
+        gainsSplitByTerm();
+    }
 }
 
-TEST_F(ReportsTest, NextYearAndStateSummariesHaveTheirOwnColumns) {
-    const std::string next = report(qv::ReportDepreciation2003, qv::SortByDate);
-    EXPECT_NE(std::string::npos, next.find("<TITLE>2003 Depreciation Summary</TITLE>"));
-    EXPECT_EQ(2u, count(next, "<TR><TD COLSPAN=7 ALIGN=CENTER>"));
-    EXPECT_NE(std::string::npos, next.find("<TD ALIGN=RIGHT>500<TD ALIGN=RIGHT>80</TR>")) << next;
-    EXPECT_NE(std::string::npos, next.find("<TD COLSPAN=5 ALIGN=RIGHT><I><b>TOTALS"));
-    EXPECT_NE(std::string::npos, next.find("2003 Amortization Summary"));
+using EmptyReturnReports = ReturnTest;
 
-    const std::string state = report(qv::ReportStateDepreciation, qv::SortByDate);
-    EXPECT_NE(std::string::npos, state.find("(Applicable States: AR, CA,"));
-    EXPECT_EQ(2u, count(state, "<TR><TD COLSPAN=11 ALIGN=CENTER>"));
-    EXPECT_EQ(std::string::npos, state.find("Amortization"));
-}
-
-TEST_F(ReportsTest, DisposalListsDepreciatedSalesByBusinessThenTheOthers) {
-    const std::string page = report(qv::ReportDisposal, qv::SortByDate);
-    expectOrder(page,
-                {"<TITLE>2002 Disposal Summary</TITLE>", "Smith &amp; Sons",
-                 "<A HREF=\"taxform:USDBUSASSDEPR,1\">Van</A><TD>06/01/2002<TD>11/01/2002"
-                 "<TD ALIGN=RIGHT>1,234<TD ALIGN=RIGHT>1,234.50<TD ALIGN=RIGHT>1,000"
-                 "<TD ALIGN=RIGHT>1,000.50</TR>",
-                 "SUBTOTALS", "Assets Not Entered in Depreciation Forms",
-                 "<TR><TD ALIGN=LEFT><A HREF=\"taxform:USDBUSASS,1\">Old sign</A>", "SUBTOTALS",
-                 "<TD COLSPAN=3 ALIGN=RIGHT><I><b>TOTALS &nbsp;</b></I>"
-                 "<TD ALIGN=RIGHT>1,254<TD ALIGN=RIGHT>1,234.50"
-                 "<TD ALIGN=RIGHT>1,050<TD ALIGN=RIGHT>1,030.50</TR>"});
-}
-
-TEST_F(ReportsTest, GainsSplitByTermAndSaleWithoutGainIsInNeither) {
-    const std::string shortTerm = report(qv::ReportShortTermGains, qv::SortByName);
-    const std::string longTerm = report(qv::ReportLongTermGains, qv::SortByName);
-    for (const std::string* page : {&shortTerm, &longTerm})
-        EXPECT_EQ(std::string::npos, page->find("Cedar")) << *page;
-    EXPECT_EQ(std::string::npos, shortTerm.find("Alder"));
-    EXPECT_NE(std::string::npos, longTerm.find(">50 sh Alder</A>"));
-    EXPECT_EQ(std::string::npos, longTerm.find("Birch"));
-    EXPECT_NE(std::string::npos, longTerm.find("28%<BR>Gain/Loss"));
-    EXPECT_EQ(std::string::npos, shortTerm.find("28%"));
-    // By date sold the Birch sale (June) comes before the Aspen one (December).
-    expectOrder(report(qv::ReportShortTermGains, qv::SortByDate), {"Birch", "Aspen"});
-
-    // The whole short-term page, sorted by description without regard to case.
-    EXPECT_EQ(qvtest::readFile(qvtest::fixture("reports/shortterm.html")), shortTerm);
-}
-
-TEST_F(ReportsTest, AnEmptyReturnShowsHeadingsAndZeroTotals) {
+TEST_F(EmptyReturnReports, HeadingsAndZeroTotals) {
     ASSERT_TRUE(doc->OnNewDocument());
-    const std::string page = report(qv::ReportDisposal, qv::SortByDate);
+    const std::string page = GenerateReport(*federal(), qv::ReportDisposal, qv::SortByDate);
     EXPECT_NE(std::string::npos, page.find("<TH>Gain/Loss</TR>"));
     EXPECT_EQ(0u, count(page, "SUBTOTALS"));
     EXPECT_NE(std::string::npos, page.find("TOTALS &nbsp;</b></I><TD ALIGN=RIGHT>0<TD "
