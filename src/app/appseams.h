@@ -67,6 +67,8 @@ struct AppSeams {
     std::function<void(const std::string& question, const std::string& archive,
                        const std::string& page)>
         setHelpContext;
+    // History: the report view of a kind again, recording no new entry.
+    std::function<void(int kind)> reopenReport;
 };
 
 } // namespace qv

@@ -94,7 +94,9 @@ NavigationCommands::NavigationCommands(CMainFrame& frame, CModuleList& modules, 
                       m_seams.showFormsExplorer(0);
               },
               [this](int kind) {
-                  if (m_seams.showReport)
+                  if (m_seams.reopenReport)
+                      m_seams.reopenReport(kind);
+                  else if (m_seams.showReport)
                       m_seams.showReport(kind);
               },
               [this] { Interview("IV_USInterview", "HomePage"); },

@@ -6,6 +6,7 @@
 #include "app/appsettings.h"
 #include "app/autosaver.h"
 #include "app/browser.h"
+#include "app/calculator/calculatorhost.h"
 #include "app/commandids.h"
 #include "app/explorerhost.h"
 #include "app/fieldhelpers.h"
@@ -16,6 +17,7 @@
 #include "app/mainframe.h"
 #include "app/navigationcommands.h"
 #include "app/recentfiles.h"
+#include "app/reporthost.h"
 #include "app/returncommands.h"
 #include "app/returndataguard.h"
 #include "app/returnoffers.h"
@@ -271,6 +273,8 @@ void CTaxApp::setUpMainFrame() {
                                                         *m_formHost, *m_offers);
     RegisterToolCommands(frame, *m_doc, m_seams);
     m_efile = std::make_unique<EfileHost>(*m_doc, m_detailsStore.get(), m_seams);
+    m_reportHost = std::make_unique<ReportHost>(*this, frame);
+    m_calculatorHost = std::make_unique<CalculatorHost>(*this, frame);
     setUpPanes();
     setUpFrameHooks();
     m_helpHost = std::make_unique<HelpHost>(*this);
@@ -452,6 +456,8 @@ void CTaxApp::ExitInstance() {
     m_recent.reset();
     m_windowView = nullptr;
     m_explorerHost.reset();
+    m_reportHost.reset();
+    m_calculatorHost.reset();
     m_printCommands.reset();
     m_helpHost.reset();
     m_formHost.reset();

@@ -25,6 +25,8 @@ class EfileHost;
 class FormViewHost;
 class HelpHost;
 class ReturnDataGuard;
+class ReportHost;
+class CalculatorHost;
 class HistoryList;
 class InterviewViewHost;
 class NavigationCommands;
@@ -147,6 +149,8 @@ private:
     std::unique_ptr<PrintCommands> m_printCommands;
     std::unique_ptr<EfileHost> m_efile;
     std::unique_ptr<HelpHost> m_helpHost;
+    std::unique_ptr<ReportHost> m_reportHost;
+    std::unique_ptr<CalculatorHost> m_calculatorHost;
     bool m_newReturn = false;
     bool m_maximized = false;
     bool m_initialized = false;

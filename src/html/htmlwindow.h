@@ -65,6 +65,7 @@ public:
     // names source is set.
     enum HeaderKind { kNoHeader = 0, kTitleHeader = 1, kNamesHeader = 2, kTitleAndNames = 3 };
     void setHeaderKind(int kind) { m_headerKind = kind; }
+    int headerKind() const { return m_headerKind; }
     void setCentredHeader(bool centred) { m_centredHeader = centred; }
     void setPageNumbers(bool on) { m_pageNumbers = on; }
     using NamesSource = std::function<void(std::string& names, std::string& ssn)>;

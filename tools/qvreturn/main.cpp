@@ -4,6 +4,7 @@
 #include "valuetext.h"
 
 #include "app/appsettings.h"
+#include "interview/formcreation.h"
 #include "modules/taxmodule.h"
 #include "output/printselection.h"
 #include "platform/paths.h"
@@ -31,7 +32,7 @@ using Args = std::vector<std::string>;
 constexpr const char* kUsage =
     "usage:\n"
     "  qvreturn new FILE\n"
-    "  qvreturn add FILE FORM\n"
+    "  qvreturn add FILE FORM [PARENT[,ORDINAL]]\n"
     "  qvreturn set FILE REF VALUE\n"
     "  qvreturn get FILE REF\n"
     "  qvreturn show FILE [FORM]\n"
@@ -64,6 +65,26 @@ int cmdNew(qvreturn::ReturnSession& session, const Args& a) {
     return session.create(a[0]) ? 0 : 1;
 }
 
+// The copy a child is made under: PARENT[,ORDINAL] of the same module (ordinal 1 by default).
+CFormCopy* parentCopy(CFormManager& fm, const std::string& spec) {
+    const std::size_t comma = spec.find(',');
+    const std::string name = spec.substr(0, comma);
+    int ordinal = 1;
+    if (comma != std::string::npos) {
+        const std::string digits = spec.substr(comma + 1);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
+            fail("bad copy ordinal");
+            return nullptr;
+        }
+        ordinal = std::atoi(digits.c_str());
+    }
+    const int form = fm.FindForm(name.c_str());
+    CFormCopy* parent = form ? fm.GetFormCopy(form, ordinal) : nullptr;
+    if (!parent)
+        fail("no copy " + std::to_string(ordinal) + " of " + name);
+    return parent;
+}
+
 int cmdAdd(qvreturn::ReturnSession& session, const Args& a) {
     if (!session.open(a[0]))
         return 1;
@@ -74,7 +95,17 @@ int cmdAdd(qvreturn::ReturnSession& session, const Args& a) {
         return fail("no form " + a[1]);
     if (!module->IsActive())
         return fail("the " + module->GetModuleName() + " module is not in this return");
-    CFormCopy* copy = fm->AddFormCopy(form, 1, 0);
+    CFormCopy* copy = nullptr;
+    if (a.size() > 2) {
+        CFormCopy* parent = parentCopy(*fm, a[2]);
+        if (!parent)
+            return 1;
+        copy = FormCreation::CreateChildForm(fm, parent, 1, form);
+        if (!copy)
+            return fail(a[1] + " cannot be made under " + a[2]);
+    } else {
+        copy = fm->AddFormCopy(form, 1, 0);
+    }
     if (!copy)
         return fail("no room for another copy of " + a[1]);
     fm->RecalculateAll();
@@ -213,7 +244,7 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"new", 1, 1, cmdNew}, {"add", 2, 2, cmdAdd},   {"set", 3, 3, cmdSet},
+    {"new", 1, 1, cmdNew}, {"add", 2, 3, cmdAdd},   {"set", 3, 3, cmdSet},
     {"get", 2, 2, cmdGet}, {"show", 1, 2, cmdShow}, {"print", 2, 4, cmdPrint},
 };
 
