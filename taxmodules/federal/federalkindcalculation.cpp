@@ -306,8 +306,8 @@ void interviewFlags(ModuleFormManager& fm, ModuleCopy& f) {
     f.setCalculated("HaveRentInc", any({"USSCHEP1", "USF4835"}));
     f.setCalculated("HavePensions", any({"USD1099R", "USDRRB1099R"}));
     f.setCalculated("HaveKidTax", any({"USF8814"}));
-    f.setCalculated("HaveStRefund", 0);
-    f.setCalculated("HaveSSB", 0);
+    f.setCalculated("HaveStRefund", any({"USD1099G"}));
+    f.setCalculated("HaveSSB", any({"USDSSA1099"}));
     f.setCalculated("HaveChildCare", 0);
     // Earned income credit messages: EICMsg2 when the return gets the credit, EICMsg1 when
     // there is earned income but no credit (too much income, investment income, status).

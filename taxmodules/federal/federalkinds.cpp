@@ -611,7 +611,18 @@ std::vector<FormDef> federalBusinessForms() {
     {
         FormDef f = child("USWSGR", "Simplified General Rule", "Simplified General Rule Worksheet",
                           CAT_WORKSHEETS, {"USD1099R", "USDRRB1099R"}, 1, 99);
-        f.fields = {input("L1"), input("L2"), ranged("L3", FT_INTEGER, 0, 999), input("L4")};
+        // The Simplified Method Worksheet's lines: 2 (cost), 3 (table number), the months paid
+        // this year and line 6 (recovered before) are entered, the rest follows.
+        f.fields = {calculated("L1"),
+                    input("L2"),
+                    ranged("L3", FT_INTEGER, 0, 999),
+                    calculated("L4"),
+                    ranged("MONTHS", FT_INTEGER, 0, 12),
+                    calculated("L5"),
+                    input("PRIORREC"),
+                    calculated("L7"),
+                    calculated("L8"),
+                    calculated("L9")};
         out.push_back(f);
     }
     {
