@@ -1,5 +1,6 @@
 #include "federalcalculation.h"
 
+#include "alternativeminimumtax.h"
 #include "educationcredits.h"
 #include "educationdeductions.h"
 #include "federalkindcalculation.h"
@@ -203,6 +204,33 @@ std::int64_t iraDeduction(std::int64_t contribution, bool fifty, bool covered, b
         limit = std::max(limit, dollars(200));
     }
     return std::min(contribution, limit);
+}
+
+// Form 6251 from Schedule A: the 3 % limitation is what Schedule A, line 28 lost to it.
+template <class Line>
+std::int64_t minimumTax(ModuleFormManager& fm, const Line& line, FilingStatus status,
+                        bool itemizing, ModuleCopy* schA, std::int64_t line36, std::int64_t line39,
+                        std::int64_t line10, std::int64_t line42) {
+    ModuleCopy* form = fm.firstCopy("USF6251");
+    if (!form)
+        return line("L43", 0);
+    MinimumTaxInputs in;
+    in.status = status;
+    in.itemizing = itemizing && schA;
+    in.line36 = line36;
+    in.line39 = line39;
+    in.taxRefund = line10;
+    in.regularTax = std::max<std::int64_t>(0, line42 - fm.firstCopy("USF1040")->value("L45"));
+    if (in.itemizing) {
+        in.medical = schA->value("L4");
+        in.taxes = schA->value("L9");
+        in.miscellaneous = schA->value("L26");
+        in.limitation =
+            sumOf(*schA, {"L4", "L9", "L14", "L18", "L19", "L26", "L27"}) - schA->value("L28");
+    }
+    const std::int64_t amt = line("L43", alternativeMinimumTax(*form, in));
+    form->setCalculated("Needed", amt > 0);
+    return amt;
 }
 
 } // namespace
@@ -464,8 +492,13 @@ void calculateFederal(ModuleFormManager& fm) {
     set(schD, "QUAL5YR", gains.fiveYear);
     set(schD, "TAX", partIV ? tax42 : 0);
     const std::int64_t line42 = line("L42", tax42);
-    // Form 1040, line 44: lines 42 and 43 (the alternative minimum tax as entered).
-    const std::int64_t line44 = line("L44", line42 + f->value("L43"));
+    // Form 1040, line 43: Form 6251. With a net capital gain its Part III applies, which the
+    // module does not figure: the line keeps what was typed on it.
+    const std::int64_t line43 =
+        partIV ? f->value("L43")
+               : minimumTax(fm, line, status, itemizing, schA, line36, line39, line10, line42);
+    // Form 1040, line 44: lines 42 and 43.
+    const std::int64_t line44 = line("L44", line42 + line43);
     // Form 1040, line 46: Form 2441, after the foreign tax credit of line 45.
     const EarnedIncomes earnedOf = {wagesOf[0] + business[0] - (seTaxOf[0] + 1) / 2,
                                     wagesOf[1] + business[1] - (seTaxOf[1] + 1) / 2};

@@ -108,10 +108,20 @@ FormDef scheduleR() {
     return f;
 }
 
+FormDef form6251() {
+    FormDef f =
+        creditForm("USF6251", "Form 6251", "Form 6251 - Alternative Minimum Tax - Individuals");
+    f.fields = {calculated("Needed", FT_CHECK)};
+    for (const char* line :
+         {"L1", "L2", "L3", "L5", "L6", "L26", "L28", "L29", "L30", "L31", "L33", "L34", "L35"})
+        f.fields.push_back(calculated(line));
+    return f;
+}
+
 } // namespace
 
 std::vector<FormDef> federalCreditForms() {
-    return {form2441(), scheduleR(), form8863(), form8880()};
+    return {form6251(), form2441(), scheduleR(), form8863(), form8880()};
 }
 
 } // namespace qv

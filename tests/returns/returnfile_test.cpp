@@ -67,7 +67,9 @@ TEST_F(ReturnFile, SavingWritesTheSectionSetOnceHoweverOftenItSaves) {
         "FORMDATA_FEDERAL_USSCHD_1",
         "FORMMAP_FEDERAL_USSCHSE",
         "FORMDATA_FEDERAL_USSCHSE_1",
-        // The credit forms, whose entries the interview asks for.
+        // The tax and credit forms, whose entries the interview asks for.
+        "FORMMAP_FEDERAL_USF6251",
+        "FORMDATA_FEDERAL_USF6251_1",
         "FORMMAP_FEDERAL_USF2441",
         "FORMDATA_FEDERAL_USF2441_1",
         "FORMMAP_FEDERAL_USSCHR",

@@ -1165,6 +1165,115 @@ TEST_F(CalculationTest, NonrefundableCreditScenarios) {
     }
 }
 
+// Form 6251 on returns worked by hand from the 2002 form, with the edges of the exemption's
+// phase-out and of the 26 % bracket.
+TEST_F(CalculationTest, AlternativeMinimumTaxScenarios) {
+    struct Row {
+        const char* name;
+        int status;
+        std::int64_t wages, withheld, stateTaxes, mortgage, gifts;
+        int children;
+        std::vector<std::pair<std::string, std::int64_t>> lines;
+        std::int64_t refundOwe;
+    };
+    const Row rows[] = {
+        // Joint, two children, wages 200,000; taxes 20,000, mortgage 20,000, gifts 5,000 =
+        // 45,000 less 3% of (200,000 - 137,300) = 1,881: 43,119. Line 39 156,881, four
+        // exemptions 12,000: 144,881; schedule Y-1 24,265.50 + 30% x 32,031 = 33,874.80.
+        // Form 6251: 156,881 + 20,000 taxes - 1,881 limitation = 175,000; exemption 49,000 -
+        // 25% x 25,000 = 42,750; 132,250 x 26% = 34,385; less 33,874.80 = 510.20. The child
+        // tax credit is gone (90 x 50 over 110,000). Withheld 35,000 - 34,385: refund 615.
+        {"joint itemizer pays AMT",
+         1,
+         D(200000),
+         D(35000),
+         D(20000),
+         D(20000),
+         D(5000),
+         2,
+         {{"USF6251.L28", D(175000)},
+          {"USF6251.L29", D(42750)},
+          {"USF6251.L31", D(34385)},
+          {"USF1040.L42", D(33874.80)},
+          {"USF1040.L43", D(510.20)},
+          {"USF1040.L50", 0}},
+         D(615)},
+        // Taxes 10,000 alone, 3% of 12,700 = 381 off: line 39 140,381, AMTI 150,000: the full
+        // 49,000. Regular 134,381: 24,265.50 + 30% x 21,531 = 30,724.80; AMT 101,000 x 26%
+        // is less.
+        {"AMT exemption at 150,000",
+         1,
+         D(150000),
+         0,
+         D(10000),
+         0,
+         0,
+         0,
+         {{"USF6251.L28", D(150000)}, {"USF6251.L29", D(49000)}, {"USF1040.L43", 0}},
+         -D(30724.80)},
+        // One dollar more: 381.03 off; AMTI 150,001; exemption 48,999.75. Regular 134,382.03:
+        // 24,265.50 + 6,459.61 = 30,725.11.
+        {"AMT exemption at 150,001",
+         1,
+         D(150001),
+         0,
+         D(10000),
+         0,
+         0,
+         0,
+         {{"USF6251.L28", D(150001)}, {"USF6251.L29", D(48999.75)}},
+         -D(30725.11)},
+        // Single without Schedule A: AMTI is line 36. 191,100 less 35,750 - 25% x 78,600 =
+        // 16,100 leaves 175,000: 26% = 45,500. Regular: exemption 3,000 less 22 x 2% = 1,680;
+        // 191,100 - 4,700 - 1,680 = 184,720; 36,690 + 35% x 43,470 = 51,904.50 (no AMT).
+        {"26 percent to 175,000",
+         0,
+         D(191100),
+         0,
+         0,
+         0,
+         0,
+         0,
+         {{"USF6251.L30", D(175000)}, {"USF6251.L31", D(45500)}, {"USF1040.L43", 0}},
+         -D(51904.50)},
+        // 191,101: exemption 16,099.75, line 30 175,001.25: 28% = 49,000.35 less 3,500 =
+        // 45,500.35. Regular on 184,721: 51,904.85.
+        {"28 percent above 175,000",
+         0,
+         D(191101),
+         0,
+         0,
+         0,
+         0,
+         0,
+         {{"USF6251.L30", D(175001.25)}, {"USF6251.L31", D(45500.35)}},
+         -D(51904.85)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        loadFederalAndIllinois();
+        enterChoice(field(fed, "USF1040", 1, "FS"), r.status);
+        w2(r.wages, r.withheld);
+        for (int i = 0; i < r.children; ++i)
+            child("Son", "05/05/1995");
+        if (r.stateTaxes) {
+            CFormCopy* a = newCopy(fed, "USSchA");
+            enterMoney(field(a, "L5"), r.stateTaxes);
+            enterMoney(field(a, "L10"), r.mortgage);
+            enterMoney(field(a, "L15"), r.gifts);
+        }
+        for (const auto& [name, expected] : r.lines) {
+            const std::size_t dot = name.find('.');
+            const std::string form = name.substr(0, dot);
+            CField* f = field(fed, form.c_str(), 1, name.substr(dot + 1).c_str());
+            ASSERT_NE(f, nullptr) << name;
+            EXPECT_EQ(f->GetMoney(), expected) << name;
+        }
+        EXPECT_EQ(fed->GetFieldValue("RefundOwe"), r.refundOwe);
+        TearDown();
+    }
+}
+
 TEST_F(CalculationTest, OverriddenLineFeedsTheLinesBelow) {
     enterReturn(kScenarios[0]);
     CField* l7 = field(fed, "USF1040", 1, "L7");
