@@ -6,6 +6,7 @@
 #include "federalkindcalculation.h"
 #include "governmentpayments.h"
 #include "personalcredits.h"
+#include "rentalsandfarms.h"
 #include "retirementincome.h"
 #include "socialsecurity.h"
 
@@ -335,6 +336,10 @@ void calculateFederal(ModuleFormManager& fm) {
     }
     // Form 1040, line 12: business income or loss.
     const std::int64_t line12 = line("L12", business[0] + business[1]);
+    // Schedules E and F: the farm profit is self-employment income beside the business's.
+    const RentalsAndFarms rentals = rentalsAndFarms(fm, joint);
+    const std::int64_t selfEmployed[2] = {business[0] + rentals.farm[0],
+                                          business[1] + rentals.farm[1]};
     // Schedule SE, line 4: 92.35 % of net profit; line 12: self-employment tax, each spouse's
     // wage base reduced by the social security wages of his or her own W-2s.
     ModuleCopy* se = fm.firstCopy("USSchSE");
@@ -342,7 +347,7 @@ void calculateFederal(ModuleFormManager& fm) {
     std::int64_t seEarnings = 0;
     std::int64_t seTaxOf[2] = {0, 0};
     for (int who = 0; who < 2; ++who) {
-        const std::int64_t net = std::max<std::int64_t>(0, business[who]) * 9235 / 10000;
+        const std::int64_t net = std::max<std::int64_t>(0, selfEmployed[who]) * 9235 / 10000;
         const std::int64_t tax = selfEmploymentTax(net, ssWages[who]);
         if (se) {
             se->setCalculated("L4", net, who);
@@ -392,17 +397,27 @@ void calculateFederal(ModuleFormManager& fm) {
     line("L16a", retirement.pensionGross);
     const std::int64_t line16b = fromStatements("L16b", retirement.any, retirement.pensionTaxable);
     const std::int64_t line19 = fromStatements("L19", government.any, government.unemployment);
-    // Income other than social security benefits, lines 7 through 21 but 20b (the entered
-    // lines 11, 14, 17, 18 and 21 as they stand).
-    const std::int64_t incomeBeforeBenefits = line7 + line8a + line9 + line10 + line12 + line13 +
-                                              line15b + line16b + line19 +
-                                              sumOf(*f, {"L11", "L14", "L17", "L18", "L21"});
     // Form 1040, line 23: educator expenses. The adjustments that every worksheet of this
     // return subtracts: lines 23 and 27 through 33a.
     const std::int64_t line23 =
         line("L23", educatorExpenses(f->value("TPEDUCATOR"), f->value("SPEDUCATOR"), joint));
     const std::int64_t otherAdjustments =
         line23 + line29 + sumOf(*f, {"L27", "L28", "L30", "L31", "L32", "L33a"});
+    // Form 1040, line 18: Schedule F. Line 17: Schedule E, whose rental loss Form 8582 limits
+    // by modified AGI: the income without the loss and without line 20b, less the adjustments
+    // but the IRA, student loan and tuition deductions.
+    const std::int64_t line18 =
+        fromStatements("L18", rentals.anyFarm, rentals.farm[0] + rentals.farm[1]);
+    const std::int64_t otherIncome = line7 + line8a + line9 + line10 + line12 + line13 + line15b +
+                                     line16b + line18 + line19 + sumOf(*f, {"L11", "L14", "L21"});
+    const std::int64_t rentalMagi = otherIncome + rentals.partnerships +
+                                    std::max<std::int64_t>(0, rentals.rentals) - otherAdjustments;
+    const std::int64_t line17 =
+        fromStatements("L17", rentals.anyRental,
+                       rentals.partnerships + allowedRentalLoss(rentals.rentals, status,
+                                                                f->isSet("MFSAPART"), rentalMagi));
+    // Income other than social security benefits: lines 7 through 21 but 20b.
+    const std::int64_t incomeBeforeBenefits = otherIncome + line17;
     const SocialSecurityBenefits benefits = socialSecurityBenefits(fm);
     const std::int64_t line20a = line("L20a", benefits.benefits);
     // Without statements line 20b keeps what was typed on it.
@@ -500,8 +515,8 @@ void calculateFederal(ModuleFormManager& fm) {
     // Form 1040, line 44: lines 42 and 43.
     const std::int64_t line44 = line("L44", line42 + line43);
     // Form 1040, line 46: Form 2441, after the foreign tax credit of line 45.
-    const EarnedIncomes earnedOf = {wagesOf[0] + business[0] - (seTaxOf[0] + 1) / 2,
-                                    wagesOf[1] + business[1] - (seTaxOf[1] + 1) / 2};
+    const EarnedIncomes earnedOf = {wagesOf[0] + selfEmployed[0] - (seTaxOf[0] + 1) / 2,
+                                    wagesOf[1] + selfEmployed[1] - (seTaxOf[1] + 1) / 2};
     const std::int64_t line45 = f->value("L45");
     ModuleCopy* f2441 = fm.firstCopy("USF2441");
     const std::int64_t line46 =
@@ -585,7 +600,7 @@ void calculateFederal(ModuleFormManager& fm) {
     // separately, not with investment income over $2,550, not as a dependent; without a
     // qualifying child only from 25 to 64 years.
     // Earned income (Worksheet B): wages and the net profit (Schedule SE, line 3) less line 29.
-    const std::int64_t earned = line7 + business[0] + business[1] - line29;
+    const std::int64_t earned = line7 + selfEmployed[0] + selfEmployed[1] - line29;
     const std::int64_t investment =
         line8a + f->value("L8b") + line9 + std::max<std::int64_t>(0, line13);
     bool eicAllowed = status != Separate && !dependent && investment <= dollars(2550);

@@ -463,7 +463,8 @@ std::vector<FormDef> federalBusinessForms() {
     out.back().newCopyTarget = "IV_USStep3_NewRentInc";
     out.back().copyTarget = "IV_USStep3_ReviewRentInc";
     out.push_back(businessParent("USSCHF", "Schedule F", "Schedule F - Profit or Loss From Farming",
-                                 CAT_FORMS, {input("L11"), input("L35")}));
+                                 CAT_FORMS,
+                                 {input("L11"), input("L35"), input("SPOUSE", FT_CHECK)}));
     out.push_back(businessParent("USF2106", "Form 2106", "Form 2106 - Employee Business Expenses",
                                  CAT_FORMS, {input("L1"), input("L4"), input("REIMB")}));
     out.push_back(businessParent("USF4835", "Form 4835",

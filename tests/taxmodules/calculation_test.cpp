@@ -1274,6 +1274,102 @@ TEST_F(CalculationTest, AlternativeMinimumTaxScenarios) {
     }
 }
 
+// Schedule E with the passive loss allowance of Form 8582, the K-1s and Schedule F, worked by
+// hand from the 2002 forms; the allowance's phase-out has its edge rows.
+TEST_F(CalculationTest, RentalAndFarmScenarios) {
+    struct Row {
+        const char* name;
+        std::function<void()> enter;
+        std::vector<std::pair<std::string, std::int64_t>> lines;
+        std::int64_t refundOwe;
+    };
+    const auto rental = [&](std::int64_t rents, std::int64_t expenses) {
+        CFormCopy* c = newCopy(fed, "USSCHEP1");
+        enterMoney(field(c, "RENTS"), rents);
+        enterMoney(field(c, "EXPENSES"), expenses);
+    };
+    const Row rows[] = {
+        // A 3,000 rental loss within the 25,000 allowance: 50,000 - 3,000 - 7,700 = 39,300,
+        // tax 6,964 (row at 39,325: 3,892.50 + 27% x 11,375 = 6,963.75); refund 36.
+        {"rental loss allowed",
+         [&] {
+             w2(D(50000), D(7000));
+             rental(D(12000), D(15000));
+         },
+         {{"USF1040.L17", -D(3000)}, {"USF1040.L22", D(47000)}},
+         D(36)},
+        // Modified AGI 140,000: 25,000 - half of 40,000 = 5,000 of the 30,000 loss. 135,000 -
+        // 4,700 - 3,000 = 127,300; 14,625 + 30% x 59,600 = 32,505.
+        {"rental loss, allowance phased out",
+         [&] {
+             w2(D(140000), 0);
+             rental(D(10000), D(40000));
+         },
+         {{"USF1040.L17", -D(5000)}},
+         -D(32505)},
+        // The phase-out starts after 100,000: all 25,000 there, 24,999.50 a dollar above. Tax
+        // on 67,300 and 67,301.50 alike (row at 67,325: 3,892.50 + 27% x 39,375 = 14,523.75).
+        {"rental allowance at 100,000",
+         [&] {
+             w2(D(100000), 0);
+             rental(0, D(30000));
+         },
+         {{"USF1040.L17", -D(25000)}},
+         -D(14524)},
+        {"rental allowance at 100,001",
+         [&] {
+             w2(D(100001), 0);
+             rental(0, D(30000));
+         },
+         {{"USF1040.L17", -D(24999.50)}},
+         -D(14524)},
+        // K-1s: partnership 10,000, S corporation -2,000, the partnership's rental real estate
+        // 1,500: line 17 9,500. 39,500 - 7,700 = 31,800, row at 31,825: 3,892.50 + 27% x
+        // 3,875 = 4,938.75 -> 4,939; withheld 5,000: refund 61.
+        {"partnership and S corporation K-1s",
+         [&] {
+             w2(D(30000), D(5000));
+             CFormCopy* p = newCopy(fed, "USDPARTK1");
+             enterMoney(field(p, "L1"), D(10000));
+             enterMoney(field(p, "L2"), D(1500));
+             enterMoney(field(newCopy(fed, "USDSCORPK1"), "L1"), -D(2000));
+         },
+         {{"USF1040.L17", D(9500)}},
+         D(61)},
+        // Schedule F 30,000 - 20,000 = 10,000, self-employment income: 9,235 x 15.3% =
+        // 1,412.96, half 706.48. 9,293.52 - 7,700 = 1,593.52, $25 row at 1,587.50: 158.75 ->
+        // 159. EIC, no child, earned 9,293.52: row at 9,275: 375.615 - 7.65% x 3,125 = 136.55
+        // -> 137. Owes 159 + 1,412.96 - 137.
+        {"farm profit",
+         [&] {
+             us("TPDOB", "03/03/1960");
+             CFormCopy* farm = newCopy(fed, "USSCHF");
+             enterMoney(field(farm, "L11"), D(30000));
+             enterMoney(field(farm, "L35"), D(20000));
+         },
+         {{"USF1040.L18", D(10000)},
+          {"USF1040.L56", D(1412.96)},
+          {"USF1040.L29", D(706.48)},
+          {"USF1040.L42", D(159)},
+          {"USF1040.L64", D(137)}},
+         -D(1434.96)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        loadFederalAndIllinois();
+        r.enter();
+        for (const auto& [name, expected] : r.lines) {
+            const std::size_t dot = name.find('.');
+            const std::string form = name.substr(0, dot);
+            CField* f = field(fed, form.c_str(), 1, name.substr(dot + 1).c_str());
+            ASSERT_NE(f, nullptr) << name;
+            EXPECT_EQ(f->GetMoney(), expected) << name;
+        }
+        EXPECT_EQ(fed->GetFieldValue("RefundOwe"), r.refundOwe);
+        TearDown();
+    }
+}
+
 TEST_F(CalculationTest, OverriddenLineFeedsTheLinesBelow) {
     enterReturn(kScenarios[0]);
     CField* l7 = field(fed, "USF1040", 1, "L7");
