@@ -278,7 +278,12 @@ void calculateFederal(ModuleFormManager& fm) {
         const bool fosterChild = d->value("MONTHS") == 12 && childRelation(relation, true);
         if (born >= 1986 && born <= 2002 && (childRelation(relation, false) || fosterChild))
             ++creditChildren;
-        if (born >= 1984 && born <= 2002 && d->value("MONTHS") > 6 && childRelation(relation, true))
+        // The earned income credit's age test: under 19, under 24 as a full-time student, or
+        // permanently disabled at any age.
+        const bool eicAge =
+            born > 0 && born <= 2002 &&
+            (born >= 1984 || (d->isSet("STUDENT") && born >= 1979) || d->isSet("DISABLED"));
+        if (eicAge && d->value("MONTHS") > 6 && childRelation(relation, true))
             ++eicChildren;
         if (born >= 1990 && born <= 2002 && d->value("MONTHS") > 6)
             ++careChildren;
@@ -485,6 +490,17 @@ void calculateFederal(ModuleFormManager& fm) {
     const std::int64_t standard =
         standardDeduction(status, int(boxes), dependent, line7 + seEarnings - line29);
     ModuleCopy* schA = fm.firstCopy("USSchA");
+    // Schedule A, line 20: the Forms 2106 (line 10 of each: lines 1 and 4 less
+    // reimbursements), or what was typed without them.
+    const auto forms2106 = fm.copiesOf("USF2106");
+    if (schA && !forms2106.empty()) {
+        std::int64_t employeeExpenses = 0;
+        for (ModuleCopy* c : forms2106)
+            employeeExpenses +=
+                set(c, "L10",
+                    std::max<std::int64_t>(0, c->value("L1") + c->value("L4") - c->value("REIMB")));
+        schA->setCalculated("L20", employeeExpenses);
+    }
     const std::int64_t itemized = schA ? itemizedDeductions(*schA, status, line36) : 0;
     const bool itemizing = schA && (f->isSet("ITEMIZE") || itemized > standard);
     line("Itemizing", itemizing);

@@ -213,8 +213,11 @@ FormDef formDependent() {
     FieldDef months = kept("MONTHS", FT_INTEGER);
     months.min = 0;
     months.max = 12;
-    f.fields = {kept("FNAME", FT_TEXT),    kept("LNAME", FT_TEXT), kept("SSN", FT_SSN),
-                kept("RELATION", FT_TEXT), kept("DOB", FT_DATE),   months};
+    // A full-time student under 24 and a permanently disabled dependent of any age qualify for
+    // the earned income credit.
+    f.fields = {kept("FNAME", FT_TEXT),     kept("LNAME", FT_TEXT),    kept("SSN", FT_SSN),
+                kept("RELATION", FT_TEXT),  kept("DOB", FT_DATE),      months,
+                input("STUDENT", FT_CHECK), kept("DISABLED", FT_CHECK)};
     return f;
 }
 

@@ -466,7 +466,8 @@ std::vector<FormDef> federalBusinessForms() {
                                  CAT_FORMS,
                                  {input("L11"), input("L35"), input("SPOUSE", FT_CHECK)}));
     out.push_back(businessParent("USF2106", "Form 2106", "Form 2106 - Employee Business Expenses",
-                                 CAT_FORMS, {input("L1"), input("L4"), input("REIMB")}));
+                                 CAT_FORMS,
+                                 {input("L1"), input("L4"), input("REIMB"), calculated("L10")}));
     out.push_back(businessParent("USF4835", "Form 4835",
                                  "Form 4835 - Farm Rental Income and Expenses", CAT_FORMS,
                                  {input("L7"), input("L33")}));

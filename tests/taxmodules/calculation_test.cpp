@@ -861,6 +861,52 @@ TEST_F(CalculationTest, RetirementBenefitsAndWorksheetScenarios) {
          },
          {{"USF1040.L26", 0}},
          -D(11824)},
+        // A daughter of 21 at school all year is a qualifying child for the EIC: head of
+        // household, 20,000, row at 20,025: 2,505.80 - 15.98% x 6,505 = 1,466.30 -> 1,466. Tax
+        // 20,000 - 6,900 - 6,000 = 7,100, row at 7,125: 712.50 -> 713. Refund 1,466 - 713.
+        {"EIC for a student of 21",
+         [&] {
+             enterChoice(field(fed, "USF1040", 1, "FS"), 3);
+             w2(D(20000), 0);
+             child("Daughter", "04/04/1981");
+             on(fed->GetFormCopy(fed->FindForm("USDDEP"), 1), "STUDENT");
+         },
+         {{"USF1040.L64", D(1466)}, {"USF1040.L50", 0}},
+         D(753)},
+        // Not at school, 21 is too old: no EIC; owes 713.
+        {"no EIC for a non-student of 21",
+         [&] {
+             enterChoice(field(fed, "USF1040", 1, "FS"), 3);
+             w2(D(20000), 0);
+             child("Daughter", "04/04/1981");
+         },
+         {{"USF1040.L64", 0}},
+         -D(713)},
+        // A permanently disabled son of 32 qualifies at any age: as the student above.
+        {"EIC for a disabled son",
+         [&] {
+             enterChoice(field(fed, "USF1040", 1, "FS"), 3);
+             w2(D(20000), 0);
+             child("Son", "04/04/1970");
+             on(fed->GetFormCopy(fed->FindForm("USDDEP"), 1), "DISABLED");
+         },
+         {{"USF1040.L64", D(1466)}},
+         D(753)},
+        // Form 2106: 3,000 + 1,000 - 500 = 3,500 on Schedule A, line 20; over 2% of 100,000:
+        // 1,500; with taxes 8,000 itemized 9,500. 100,000 - 9,500 - 3,000 = 87,500, row at
+        // 87,525: 14,625 + 30% x 19,825 = 20,572.50 -> 20,573; withheld 20,000: owes 573.
+        {"employee business expenses",
+         [&] {
+             w2(D(100000), D(20000));
+             CFormCopy* a = newCopy(fed, "USSchA");
+             money(a, "L5", D(8000));
+             CFormCopy* e = newCopy(fed, "USF2106");
+             money(e, "L1", D(3000));
+             money(e, "L4", D(1000));
+             money(e, "REIMB", D(500));
+         },
+         {{"USF2106.L10", D(3500)}, {"USSchA.L26", D(1500)}, {"USF1040.L38", D(9500)}},
+         -D(573)},
         // Joint educators: 100 and 300 -> 100 + 250. 40,000 - 350 - 7,850 - 6,000 = 25,800;
         // row at 25,825: 1,200 + 15% x 13,825 = 3,273.75 -> 3,274.
         {"two educators",
