@@ -81,6 +81,9 @@ FormDef form1040A() {
                              "L38", "L39", "L40", "L41", "L42", "L43", "L44", "L45a", "L47"})
         f.fields.push_back(reference(line, std::string(line) == "L6d" ? FT_INTEGER : FT_MONEY));
     f.fields.push_back(reference("L23a", FT_INTEGER));
+    for (const char* line : {"L11a", "L11b", "L12a", "L12b", "L13", "L14a", "L14b", "L16", "L19",
+                             "L29", "L30", "L31", "L32"})
+        f.fields.push_back(reference(line));
     return f;
 }
 

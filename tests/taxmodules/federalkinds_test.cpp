@@ -403,6 +403,22 @@ TEST_F(ReferenceFormsTest, WhichShortFormTheReturnQualifiesFor) {
         {"IRA deduction",
          [](CFormManager* fm) { enterMoney(field(fm, "USF1040", 1, "TPIRA"), D(2000)); }, true,
          false},
+        // Pensions and unemployment have 1040A lines; unemployment is on the 1040EZ too.
+        {"a pension",
+         [](CFormManager* fm) {
+             CFormCopy* c = newCopy(fm, "USD1099R");
+             enterMoney(field(c, "GROSS"), D(1000));
+         },
+         true, false},
+        {"unemployment",
+         [](CFormManager* fm) { enterMoney(field(newCopy(fm, "USD1099G"), "UNEMP"), D(1000)); },
+         true, true},
+        // A state refund (line 10) and alimony (line 11) have no 1040A line.
+        {"a state refund",
+         [](CFormManager* fm) { enterMoney(field(newCopy(fm, "USD1099G"), "STREFUND"), D(300)); },
+         false, false},
+        {"alimony", [](CFormManager* fm) { enterMoney(field(fm, "USF1040", 1, "L11"), D(3000)); },
+         false, false},
         {"a business",
          [](CFormManager* fm) { enterMoney(field(newCopy(fm, "USSchC"), "L1"), D(5000)); }, false,
          false},
