@@ -70,7 +70,7 @@ std::int64_t childCareCredit(ModuleCopy& form, FilingStatus status, const Earned
     const std::int64_t l5 =
         joint ? std::max(nonNegative(earned.spouse), deemed * form.value("SPSTUDENTMONTHS")) : l4;
     form.setCalculated("L4", l4);
-    form.setCalculated("L5", l5);
+    form.setCalculated("L5", joint ? l5 : 0); // only a joint return fills line 5
     const std::int64_t l6 = std::min({l3, l4, l5});
     form.setCalculated("L6", l6);
     form.setCalculated("L7", line36);
