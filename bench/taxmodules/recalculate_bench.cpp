@@ -1,5 +1,6 @@
-// RecalculateAll of the federal module on a large return: 50 W-2s, 500 capital-gain sales
-// and 20 dependents.
+// RecalculateAll of the federal module on a large return: 50 W-2s, 500 capital-gain sales,
+// 20 dependents, 10 rentals, 10 partnership K-1s, farms, the retirement, social security and
+// government payment statements and the credit forms.
 #include "federalforms.h"
 #include "moduleformmanager.h"
 
@@ -8,7 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -52,6 +55,31 @@ void RecalculateAllLargeReturn(benchmark::State& state) {
         setText(*fm, c, "DOB", "05/05/1995");
         setText(*fm, c, "MONTHS", "12");
     }
+    const auto copies = [&fm](const char* form, int count,
+                              std::initializer_list<std::pair<const char*, std::int64_t>> values) {
+        for (int i = 0; i < count; ++i) {
+            CFormCopy* c = fm->AddFormCopy(fm->FindForm(form), 1, 0);
+            for (const auto& [name, cents] : values)
+                set(*fm, c, name, cents + i * 100);
+        }
+    };
+    copies("USSCHEP1", 10, {{"RENTS", 1200000}, {"EXPENSES", 800000}});
+    copies("USDPARTK1", 10, {{"L1", 500000}, {"L2", 100000}});
+    copies("USD1099R", 5, {{"GROSS", 1000000}, {"TAXABLE", 900000}, {"FEDWH", 100000}});
+    copies("USDRRB1099R", 2, {{"GROSS", 600000}});
+    copies("USDSSA1099", 2, {{"BENEFITS", 1500000}, {"FEDWH", 50000}});
+    copies("USD1099G", 3, {{"UNEMP", 200000}, {"STREFUND", 40000}});
+    copies("USWSTREFUND", 1, {{"PYSCHA28", 900000}});
+    copies("USSCHF", 2, {{"L11", 3000000}, {"L35", 2000000}});
+    copies("USF4835", 2, {{"L7", 500000}, {"L33", 300000}});
+    copies("USD1099INT", 20, {{"INTEREST", 15000}});
+    // The credit forms every return holds one copy of.
+    const auto first = [&fm](const char* form) { return fm->GetFormCopy(fm->FindForm(form), 1); };
+    set(*fm, first("USF2441"), "EXPENSES", 500000);
+    set(*fm, first("USF8863"), "LIFEEXP", 400000);
+    set(*fm, first("USF8880"), "DEFERRALS", 200000);
+    set(*fm, first("USSchR"), "L13b", 100000);
+    copies("USD1099DIV", 20, {{"ORDDIV", 25000}, {"CAPGAINDIST", 5000}});
     for (auto _ : state) {
         fm->RecalculateAll();
         benchmark::ClobberMemory();

@@ -2,6 +2,7 @@
 
 #include "moduleformmanager.h"
 #include "moduletext.h"
+#include "socialsecurity.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -13,7 +14,6 @@ namespace {
 // Social security wage base and tax rate for 2002: 84,900 at 6.2 %, so at most 5,263.80 of
 // social security tax per employee; Medicare 1.45 % of all Medicare wages.
 constexpr std::int64_t kWageBase = 8490000;
-constexpr std::int64_t kMaxSocialSecurity = 526380;
 // A withholding box more than a dollar away from its rate counts as a mismatch: employers
 // round per pay period.
 constexpr std::int64_t kTolerance = 100;
@@ -65,9 +65,8 @@ bool sameYear(std::int32_t day, int year) {
 //   W2STATENOWAGES      a state withholding without state wages, or state wages without a state
 //   W2MISMATCH          any of the W-2 counts above
 //   SSWHTOTAL, EXCESSSSAMT, EXCESSSS   social security tax withheld on all W-2s and what lies
-//                       above 5,263.80 with two or more employers (line 65 of the 1040). A W-2
-//                       names no owner, so a joint return, where the limit is per spouse, is
-//                       left out.
+//                       above 5,263.80 for one person with two or more employers (line 65 of
+//                       the 1040, figured per spouse from the W-2s' owners).
 //   CGNODATE, CGNOT2002, CGSOLDFIRST   sales without a sale date, sold outside 2002, or sold
 //                       before they were bought
 //   ESTNODATE           estimated tax installments with an amount but no date paid
@@ -157,9 +156,7 @@ void prepareAudit(ModuleFormManager& fm, ModuleCopy& audit) {
     warnings += count("W2STATENOWAGES", state);
     flag("W2MISMATCH", noEmployer + noEin + ss + medicare + over + state > 0);
     count("SSWHTOTAL", ssWithheld);
-    const std::int64_t excess = fs != 1 && w2s.size() >= 2 && ssWithheld > kMaxSocialSecurity
-                                    ? ssWithheld - kMaxSocialSecurity
-                                    : 0;
+    const std::int64_t excess = excessSocialSecurity(fm, fs == 1);
     count("EXCESSSSAMT", excess);
     warnings += flag("EXCESSSS", excess > 0);
 

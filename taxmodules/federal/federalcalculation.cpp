@@ -1,6 +1,14 @@
 #include "federalcalculation.h"
 
+#include "alternativeminimumtax.h"
+#include "educationcredits.h"
+#include "educationdeductions.h"
 #include "federalkindcalculation.h"
+#include "governmentpayments.h"
+#include "personalcredits.h"
+#include "rentalsandfarms.h"
+#include "retirementincome.h"
+#include "socialsecurity.h"
 
 #include "moduleformmanager.h"
 #include "tax2002.h"
@@ -199,6 +207,33 @@ std::int64_t iraDeduction(std::int64_t contribution, bool fifty, bool covered, b
     return std::min(contribution, limit);
 }
 
+// Form 6251 from Schedule A: the 3 % limitation is what Schedule A, line 28 lost to it.
+template <class Line>
+std::int64_t minimumTax(ModuleFormManager& fm, const Line& line, FilingStatus status,
+                        bool itemizing, ModuleCopy* schA, std::int64_t line36, std::int64_t line39,
+                        std::int64_t line10, std::int64_t line42) {
+    ModuleCopy* form = fm.firstCopy("USF6251");
+    if (!form)
+        return line("L43", 0);
+    MinimumTaxInputs in;
+    in.status = status;
+    in.itemizing = itemizing && schA;
+    in.line36 = line36;
+    in.line39 = line39;
+    in.taxRefund = line10;
+    in.regularTax = std::max<std::int64_t>(0, line42 - fm.firstCopy("USF1040")->value("L45"));
+    if (in.itemizing) {
+        in.medical = schA->value("L4");
+        in.taxes = schA->value("L9");
+        in.miscellaneous = schA->value("L26");
+        in.limitation =
+            sumOf(*schA, {"L4", "L9", "L14", "L18", "L19", "L26", "L27"}) - schA->value("L28");
+    }
+    const std::int64_t amt = line("L43", alternativeMinimumTax(*form, in));
+    form->setCalculated("Needed", amt > 0);
+    return amt;
+}
+
 } // namespace
 
 void calculateFederal(ModuleFormManager& fm) {
@@ -234,26 +269,40 @@ void calculateFederal(ModuleFormManager& fm) {
     // income credit (under 19, living with the taxpayer more than half the year).
     int creditChildren = 0;
     int eicChildren = 0;
+    int careChildren = 0; // under 13 and in the home more than half the year (Form 2441)
     for (ModuleCopy* d : dependents) {
         const int born = birthYear(std::int32_t(d->value("DOB")));
         const std::string relation = d->text("RELATION");
-        if (born >= 1986 && born <= 2002 && childRelation(relation, false))
+        // A brother, sister or their descendant who lived with the filer all year is an
+        // eligible foster child, a qualifying child for the child tax credit too.
+        const bool fosterChild = d->value("MONTHS") == 12 && childRelation(relation, true);
+        if (born >= 1986 && born <= 2002 && (childRelation(relation, false) || fosterChild))
             ++creditChildren;
-        if (born >= 1984 && born <= 2002 && d->value("MONTHS") > 6 && childRelation(relation, true))
+        // The earned income credit's age test: under 19, under 24 as a full-time student, or
+        // permanently disabled at any age.
+        const bool eicAge =
+            born > 0 && born <= 2002 &&
+            (born >= 1984 || (d->isSet("STUDENT") && born >= 1979) || d->isSet("DISABLED"));
+        if (eicAge && d->value("MONTHS") > 6 && childRelation(relation, true))
             ++eicChildren;
+        if (born >= 1990 && born <= 2002 && d->value("MONTHS") > 6)
+            ++careChildren;
     }
 
     // Form 1040, line 7 (wages) and line 62 (federal income tax withheld): box 1 and box 2 of
     // every Form W-2.
     std::int64_t wages = 0;
     std::int64_t withheld = 0;
-    std::int64_t ssWages = 0;
+    std::int64_t ssWages[2] = {0, 0}; // the taxpayer's and the spouse's
+    std::int64_t wagesOf[2] = {0, 0};
     std::int64_t ssMedicareWithheld = 0;
     const auto w2s = fm.copiesOf("USDW2");
     for (ModuleCopy* w2 : w2s) {
         wages += w2->value("WAGES");
         withheld += w2->value("FEDWH");
-        ssWages += w2->value("SSWAGES");
+        const int owner = joint && w2->isSet("SPOUSE") ? 1 : 0;
+        ssWages[owner] += w2->value("SSWAGES");
+        wagesOf[owner] += w2->value("WAGES");
         ssMedicareWithheld += w2->value("SSWH") + w2->value("MEDWH");
     }
     const std::int64_t line7 = line("L7", wages);
@@ -292,20 +341,25 @@ void calculateFederal(ModuleFormManager& fm) {
     }
     // Form 1040, line 12: business income or loss.
     const std::int64_t line12 = line("L12", business[0] + business[1]);
-    // Schedule SE, line 4: 92.35 % of net profit; line 12: self-employment tax. Only the
-    // taxpayer's W-2 social security wages are known (a W-2 names no owner), so they reduce
-    // the taxpayer's wage base.
+    // Schedules E and F: the farm profit is self-employment income beside the business's.
+    const RentalsAndFarms rentals = rentalsAndFarms(fm, joint);
+    const std::int64_t selfEmployed[2] = {business[0] + rentals.farm[0],
+                                          business[1] + rentals.farm[1]};
+    // Schedule SE, line 4: 92.35 % of net profit; line 12: self-employment tax, each spouse's
+    // wage base reduced by the social security wages of his or her own W-2s.
     ModuleCopy* se = fm.firstCopy("USSchSE");
     std::int64_t seTax = 0;
     std::int64_t seEarnings = 0;
+    std::int64_t seTaxOf[2] = {0, 0};
     for (int who = 0; who < 2; ++who) {
-        const std::int64_t net = std::max<std::int64_t>(0, business[who]) * 9235 / 10000;
-        const std::int64_t tax = selfEmploymentTax(net, who == 0 ? ssWages : 0);
+        const std::int64_t net = std::max<std::int64_t>(0, selfEmployed[who]) * 9235 / 10000;
+        const std::int64_t tax = selfEmploymentTax(net, ssWages[who]);
         if (se) {
             se->setCalculated("L4", net, who);
             se->setCalculated("L12", tax, who);
         }
         seTax += tax;
+        seTaxOf[who] = tax;
         if (tax > 0)
             seEarnings += net;
     }
@@ -334,16 +388,57 @@ void calculateFederal(ModuleFormManager& fm) {
     // Form 1040, line 13: capital gain, or the allowed loss.
     const std::int64_t line13 = line("L13", d17 >= 0 ? d17 : d18);
 
-    // Form 1040, line 22: total income, lines 7 through 21 (the entered lines 10, 11, 14,
-    // 15b, 16b, 17 to 19 and 20b as they stand).
-    const std::int64_t enteredIncome =
-        sumOf(*f, {"L10", "L11", "L14", "L15b", "L16b", "L17", "L18", "L19", "L20b", "L21"});
-    const std::int64_t line22 =
-        line("L22", line7 + line8a + line9 + line12 + line13 + enteredIncome);
+    // Form 1040, lines 10, 15a-16b and 19: state refunds and unemployment (Forms 1099-G),
+    // IRA distributions, pensions and annuities (Forms 1099-R and RRB-1099-R). A line whose
+    // statements are not in the return keeps the amount typed on it.
+    const auto fromStatements = [&](const char* name, bool any, std::int64_t value) {
+        return any ? line(name, value) : f->value(name);
+    };
+    const GovernmentPayments government = governmentPayments(fm);
+    const std::int64_t line10 = fromStatements("L10", government.any, government.taxableRefunds);
+    const RetirementIncome retirement = retirementIncome(fm);
+    line("L15a", retirement.iraGross);
+    const std::int64_t line15b = fromStatements("L15b", retirement.any, retirement.iraTaxable);
+    line("L16a", retirement.pensionGross);
+    const std::int64_t line16b = fromStatements("L16b", retirement.any, retirement.pensionTaxable);
+    const std::int64_t line19 = fromStatements("L19", government.any, government.unemployment);
+    // Form 1040, line 23: educator expenses. The adjustments that every worksheet of this
+    // return subtracts: lines 23 and 27 through 33a.
+    const std::int64_t line23 =
+        line("L23", educatorExpenses(f->value("TPEDUCATOR"), f->value("SPEDUCATOR"), joint));
+    const std::int64_t otherAdjustments =
+        line23 + line29 + sumOf(*f, {"L27", "L28", "L30", "L31", "L32", "L33a"});
+    // Form 1040, line 18: Schedule F. Line 17: Schedule E, whose rental loss Form 8582 limits
+    // by modified AGI: the income without the loss and without line 20b, less the adjustments
+    // but the IRA, student loan and tuition deductions.
+    const std::int64_t line18 =
+        fromStatements("L18", rentals.anyFarm, rentals.farm[0] + rentals.farm[1]);
+    const std::int64_t otherIncome = line7 + line8a + line9 + line10 + line12 + line13 + line15b +
+                                     line16b + line18 + line19 + sumOf(*f, {"L11", "L14", "L21"});
+    const std::int64_t rentalMagi = otherIncome + rentals.partnerships +
+                                    std::max<std::int64_t>(0, rentals.rentals) - otherAdjustments;
+    const std::int64_t line17 =
+        fromStatements("L17", rentals.anyRental,
+                       rentals.partnerships + allowedRentalLoss(rentals.rentals, status,
+                                                                f->isSet("MFSAPART"), rentalMagi));
+    // Income other than social security benefits: lines 7 through 21 but 20b.
+    const std::int64_t incomeBeforeBenefits = otherIncome + line17;
+    const SocialSecurityBenefits benefits = socialSecurityBenefits(fm);
+    const std::int64_t line20a = line("L20a", benefits.benefits);
+    // Without statements line 20b keeps what was typed on it.
+    const auto taxableBenefits = [&](std::int64_t adjustments) {
+        if (!benefits.any)
+            return f->value("L20b");
+        return taxableSocialSecurity(status, f->isSet("MFSAPART"), line20a, incomeBeforeBenefits,
+                                     f->value("L8b"), adjustments);
+    };
 
-    // Form 1040, line 24: IRA deduction; modified AGI is line 22 less the other adjustments
-    // apart from lines 24-26. Compensation caps the pair's deductions.
-    const std::int64_t iraMagi = line22 - line29;
+    // Form 1040, line 24: IRA deduction. Modified AGI leaves out the IRA, student loan
+    // interest and tuition and fees deductions; with social security benefits it counts the
+    // benefits taxable before the IRA deduction (Publication 590, Appendix B, worksheet 1).
+    // Compensation caps the pair's deductions.
+    const std::int64_t iraMagi =
+        incomeBeforeBenefits + taxableBenefits(otherAdjustments) - otherAdjustments;
     const std::int64_t compensation = std::max<std::int64_t>(0, line7 + seEarnings - line29);
     const bool tpCovered = f->isSet("TPCOVERED");
     const bool spCovered = joint && f->isSet("SPCOVERED");
@@ -353,14 +448,20 @@ void calculateFederal(ModuleFormManager& fm) {
         ira += iraDeduction(f->value("SPIRA"), spBorn > 0 && spBorn <= 1952, spCovered, tpCovered,
                             status, iraMagi);
     const std::int64_t line24 = line("L24", std::min(ira, compensation));
+    // Form 1040, line 20b (Social Security Benefits Worksheet) with the IRA deduction, and
+    // line 22: total income.
+    const std::int64_t line20b =
+        fromStatements("L20b", benefits.any, taxableBenefits(otherAdjustments + line24));
+    const std::int64_t line22 = line("L22", incomeBeforeBenefits + line20b);
 
     // Form 1040, line 25 (Student Loan Interest Deduction Worksheet): up to $2,500, reduced
-    // by the share of modified AGI over $50,000 ($100,000 joint) in $15,000 ($30,000), the
-    // share rounded to three places; none married filing separately or as a dependent.
+    // by the share of modified AGI (line 22 less lines 23, 24 and 27-33a) over $50,000
+    // ($100,000 joint) in $15,000 ($30,000), the share rounded to three places; none married
+    // filing separately or as a dependent.
     std::int64_t studentLoan = 0;
     if (status != Separate && !dependent) {
         const std::int64_t paid = std::min(f->value("STUDENTINT"), dollars(2500));
-        const std::int64_t magi = line22 - line24 - line29;
+        const std::int64_t magi = line22 - line24 - otherAdjustments;
         const std::int64_t start = joint ? dollars(100000) : dollars(50000);
         const std::int64_t range = joint ? dollars(30000) : dollars(15000);
         std::int64_t share = 0; // thousandths
@@ -369,11 +470,13 @@ void calculateFederal(ModuleFormManager& fm) {
         studentLoan = std::max<std::int64_t>(0, paid - (paid * share + 500) / 1000);
     }
     const std::int64_t line25 = line("L25", studentLoan);
+    // Form 1040, line 26 (Tuition and Fees Deduction Worksheet): modified AGI is line 22
+    // less lines 23-25 and 27-33a.
+    const std::int64_t line26 =
+        line("L26", tuitionAndFees(f->value("TUITION"), status, dependent,
+                                   line22 - line24 - line25 - otherAdjustments));
     // Form 1040, line 34: total adjustments; line 35: adjusted gross income.
-    // Lines 23, 26 to 28 and 30 to 33a are entered as they stand.
-    const std::int64_t line34 =
-        line("L34", line24 + line25 + line29 +
-                        sumOf(*f, {"L23", "L26", "L27", "L28", "L30", "L31", "L32", "L33a"}));
+    const std::int64_t line34 = line("L34", otherAdjustments + line24 + line25 + line26);
     const std::int64_t line35 = line("L35", line22 - line34);
     // Form 1040, line 36: amount from line 35.
     const std::int64_t line36 = line("L36", line35);
@@ -387,6 +490,17 @@ void calculateFederal(ModuleFormManager& fm) {
     const std::int64_t standard =
         standardDeduction(status, int(boxes), dependent, line7 + seEarnings - line29);
     ModuleCopy* schA = fm.firstCopy("USSchA");
+    // Schedule A, line 20: the Forms 2106 (line 10 of each: lines 1 and 4 less
+    // reimbursements), or what was typed without them.
+    const auto forms2106 = fm.copiesOf("USF2106");
+    if (schA && !forms2106.empty()) {
+        std::int64_t employeeExpenses = 0;
+        for (ModuleCopy* c : forms2106)
+            employeeExpenses +=
+                set(c, "L10",
+                    std::max<std::int64_t>(0, c->value("L1") + c->value("L4") - c->value("REIMB")));
+        schA->setCalculated("L20", employeeExpenses);
+    }
     const std::int64_t itemized = schA ? itemizedDeductions(*schA, status, line36) : 0;
     const bool itemizing = schA && (f->isSet("ITEMIZE") || itemized > standard);
     line("Itemizing", itemizing);
@@ -409,10 +523,55 @@ void calculateFederal(ModuleFormManager& fm) {
     set(schD, "QUAL5YR", gains.fiveYear);
     set(schD, "TAX", partIV ? tax42 : 0);
     const std::int64_t line42 = line("L42", tax42);
-    // Form 1040, line 44: lines 42 and 43 (the alternative minimum tax as entered).
-    const std::int64_t line44 = line("L44", line42 + f->value("L43"));
+    // Form 1040, line 43: Form 6251. With a net capital gain its Part III applies, which the
+    // module does not figure: the line keeps what was typed on it.
+    const std::int64_t line43 =
+        partIV ? f->value("L43")
+               : minimumTax(fm, line, status, itemizing, schA, line36, line39, line10, line42);
+    // Form 1040, line 44: lines 42 and 43.
+    const std::int64_t line44 = line("L44", line42 + line43);
+    // Form 1040, line 46: Form 2441, after the foreign tax credit of line 45.
+    const EarnedIncomes earnedOf = {wagesOf[0] + selfEmployed[0] - (seTaxOf[0] + 1) / 2,
+                                    wagesOf[1] + selfEmployed[1] - (seTaxOf[1] + 1) / 2};
+    const std::int64_t line45 = f->value("L45");
+    ModuleCopy* f2441 = fm.firstCopy("USF2441");
+    const std::int64_t line46 =
+        line("L46", f2441 ? childCareCredit(*f2441, status, earnedOf, careChildren, line36,
+                                            line44 - line45)
+                          : 0);
+    set(f2441, "Needed", line46 > 0);
+    // Form 1040, line 47: Schedule R for a filer 65 or older (a married filer filing
+    // separately only after living apart all year); the nontaxable social security benefits
+    // are line 20a less line 20b.
+    const auto aged = [](bool box, int born) { return box || (born > 0 && born <= 1937); };
+    const int agedCount =
+        (status == Separate && !f->isSet("MFSAPART"))
+            ? 0
+            : int(aged(f->isSet("TP65"), tpBorn)) + int(joint && aged(f->isSet("SP65"), spBorn));
+    ModuleCopy* schR = fm.firstCopy("USSchR");
+    const std::int64_t line47 =
+        line("L47", schR ? elderlyCredit(*schR, status, agedCount, line20a - line20b, line36,
+                                         line44 - line45 - line46)
+                         : 0);
+    set(schR, "Needed", line47 > 0);
+    // Form 1040, line 48: Form 8863.
+    ModuleCopy* f8863 = fm.firstCopy("USF8863");
+    const std::int64_t line48 =
+        line("L48", f8863 ? educationCredits(*f8863, status, dependent, line36,
+                                             line44 - line45 - line46 - line47)
+                          : 0);
+    set(f8863, "Needed", line48 > 0);
+    // Form 1040, line 49: Form 8880, after the credits of lines 45 through 48.
+    const std::int64_t line47to48 = line47 + line48;
+    ModuleCopy* f8880 = fm.firstCopy("USF8880");
+    const std::int64_t line49 = line(
+        "L49", f8880 ? retirementSavingsCredit(*f8880, status, dependent, tpBorn, spBorn,
+                                               f->value("TPIRA"), joint ? f->value("SPIRA") : 0,
+                                               line36, line44 - line45 - line46 - line47to48)
+                     : 0);
+    set(f8880, "Needed", line49 > 0);
     // Lines 45 to 49: the credits the Child Tax Credit Worksheet takes first (line 2).
-    const std::int64_t creditsBefore50 = sumOf(*f, {"L45", "L46", "L47", "L48", "L49"});
+    const std::int64_t creditsBefore50 = line45 + line46 + line47to48 + line49;
 
     // Form 1040, line 50 (Child Tax Credit Worksheet): $600 per child under 17, less $50 for
     // each $1,000 or part of it by which modified AGI (line 36) is over $75,000 ($110,000
@@ -437,7 +596,10 @@ void calculateFederal(ModuleFormManager& fm) {
     // Form 1040, line 61: total tax, lines 55 through 60 (57 to 60 as entered).
     const std::int64_t line61 =
         line("L61", line55 + line56 + sumOf(*f, {"L57", "L58", "L59", "L60"}));
-    const std::int64_t line62 = line("L62", withheld);
+    // Form 1040, line 62: federal income tax withheld on Forms W-2, 1099-R, RRB-1099-R,
+    // SSA-1099 and 1099-G.
+    const std::int64_t line62 =
+        line("L62", withheld + retirement.withheld + benefits.withheld + government.withheld);
     // Form 1040, line 63: 2002 estimated tax payments and the 2001 overpayment applied.
     ModuleCopy* est = fm.firstCopy("USWESTPMT");
     std::int64_t estimated = 0;
@@ -453,7 +615,8 @@ void calculateFederal(ModuleFormManager& fm) {
     // and, from the phase-out start on, for line 36 when that is smaller. Not married filing
     // separately, not with investment income over $2,550, not as a dependent; without a
     // qualifying child only from 25 to 64 years.
-    const std::int64_t earned = line7 + seEarnings - line29;
+    // Earned income (Worksheet B): wages and the net profit (Schedule SE, line 3) less line 29.
+    const std::int64_t earned = line7 + selfEmployed[0] + selfEmployed[1] - line29;
     const std::int64_t investment =
         line8a + f->value("L8b") + line9 + std::max<std::int64_t>(0, line13);
     bool eicAllowed = status != Separate && !dependent && investment <= dollars(2550);
@@ -485,17 +648,19 @@ void calculateFederal(ModuleFormManager& fm) {
     }
     const std::int64_t line66 = line("L66", additional);
 
-    // Form 1040, line 69: total payments.
-    // Form 1040, line 69: total payments, lines 62 through 68 (65, 67 and 68 as entered).
+    // Form 1040, line 65: excess social security and tier 1 RRTA tax withheld.
+    const std::int64_t line65 = line("L65", excessSocialSecurity(fm, joint));
+    // Form 1040, line 69: total payments, lines 62 through 68 (67 and 68 as entered).
     const std::int64_t line69 =
-        line("L69", line62 + line63 + line64 + line66 + sumOf(*f, {"L65", "L67", "L68"}));
-    // Form 1040, line 70: overpaid; line 71a: refunded, less what line 72 applies to the 2003
-    // estimated tax; line 73: amount you owe, including the line 74 estimated tax penalty.
-    const std::int64_t line70 = line("L70", std::max<std::int64_t>(0, line69 - line61));
+        line("L69", line62 + line63 + line64 + line65 + line66 + sumOf(*f, {"L67", "L68"}));
+    // Form 1040, line 70: overpaid, less the line 74 estimated tax penalty; line 71a:
+    // refunded, less what line 72 applies to the 2003 estimated tax; line 73: amount you owe,
+    // with the penalty (what of it the overpayment does not cover).
+    const std::int64_t balance = line69 - line61 - f->value("L74");
+    const std::int64_t line70 = line("L70", std::max<std::int64_t>(0, balance));
     const std::int64_t line71a =
         line("L71a", line70 - std::clamp<std::int64_t>(f->value("L72"), 0, line70));
-    const std::int64_t line73 =
-        line("L73", std::max<std::int64_t>(0, line61 - line69) + f->value("L74"));
+    const std::int64_t line73 = line("L73", std::max<std::int64_t>(0, -balance));
     line("RefundOwe", line71a > 0 ? line71a : -line73);
 
     line("HaveWages", w2s.empty() ? 0 : 1);
@@ -503,7 +668,8 @@ void calculateFederal(ModuleFormManager& fm) {
     line("HaveBusInc", !schCs.empty());
     line("HaveOthInc", f->value("L21") != 0);
     line("HaveIRA", f->value("TPIRA") != 0 || f->value("SPIRA") != 0);
-    line("HaveEducation", f->value("STUDENTINT") != 0);
+    line("HaveEducation", f->value("STUDENTINT") != 0 || f->value("TUITION") != 0 ||
+                              f->value("TPEDUCATOR") != 0 || f->value("SPEDUCATOR") != 0);
     line("HaveOthAdj", line29 != 0);
     line("HaveTaxes", schA != nullptr);
     line("HaveChildTax", creditChildren > 0);

@@ -1,6 +1,8 @@
 #include "federalforms.h"
 
 #include "federalcalculation.h"
+#include "federalcreditkinds.h"
+#include "federalincomekinds.h"
 #include "federalkinds.h"
 
 namespace qv {
@@ -73,8 +75,8 @@ FormDef form1040() {
         input("SPCOVERED", FT_CHECK),
         input("STUDENTINT", FT_MONEY), // student loan interest paid in 2002
         input("ITEMIZE", FT_CHECK),    // itemize even when the standard deduction is larger
-        input("L23", FT_MONEY),
-        input("L26", FT_MONEY),
+        calculated("L23", FT_MONEY),
+        calculated("L26", FT_MONEY),
         input("L27", FT_MONEY),
         input("L28", FT_MONEY),
         input("L30", FT_MONEY),
@@ -96,10 +98,10 @@ FormDef form1040() {
         input("L43", FT_MONEY),
         calculated("L44", FT_MONEY),
         input("L45", FT_MONEY),
-        input("L46", FT_MONEY),
-        input("L47", FT_MONEY),
-        input("L48", FT_MONEY),
-        input("L49", FT_MONEY),
+        calculated("L46", FT_MONEY),
+        calculated("L47", FT_MONEY),
+        calculated("L48", FT_MONEY),
+        calculated("L49", FT_MONEY),
         calculated("L50", FT_MONEY),
         input("L51", FT_MONEY),
         input("L52", FT_MONEY),
@@ -115,7 +117,7 @@ FormDef form1040() {
         calculated("L62", FT_MONEY),
         calculated("L63", FT_MONEY),
         calculated("L64", FT_MONEY),
-        input("L65", FT_MONEY),
+        calculated("L65", FT_MONEY),
         calculated("L66", FT_MONEY),
         input("L67", FT_MONEY),
         input("L68", FT_MONEY),
@@ -151,6 +153,15 @@ FormDef form1040() {
         calculated("HaveKidTax", FT_CHECK),
         calculated("EICMsg1", FT_CHECK),
         calculated("EICMsg2", FT_CHECK),
+        calculated("L15a", FT_MONEY),
+        calculated("L16a", FT_MONEY),
+        calculated("L20a", FT_MONEY),
+        // Educator expenses each spouse paid, tuition and fees paid, and whether a married
+        // filer filing separately lived apart from the spouse all year.
+        input("TPEDUCATOR", FT_MONEY),
+        input("SPEDUCATOR", FT_MONEY),
+        input("TUITION", FT_MONEY),
+        input("MFSAPART", FT_CHECK),
     };
     return f;
 }
@@ -166,10 +177,12 @@ FormDef formW2() {
     f.newCopyTarget = "IV_USStep3_NewWages";
     f.copyTarget = "IV_USStep3_ReviewWages";
     f.fields = {
-        kept("EMPLOYER", FT_TEXT),   kept("EIN", FT_EIN),        input("WAGES", FT_MONEY),
-        input("FEDWH", FT_MONEY),    input("SSWAGES", FT_MONEY), input("SSWH", FT_MONEY),
-        input("MEDWAGES", FT_MONEY), input("MEDWH", FT_MONEY),   kept("STATE", FT_TEXT),
-        input("STWAGES", FT_MONEY),  input("STWH", FT_MONEY),
+        kept("EMPLOYER", FT_TEXT),   kept("EIN", FT_EIN),
+        input("WAGES", FT_MONEY),    input("FEDWH", FT_MONEY),
+        input("SSWAGES", FT_MONEY),  input("SSWH", FT_MONEY),
+        input("MEDWAGES", FT_MONEY), input("MEDWH", FT_MONEY),
+        kept("STATE", FT_TEXT),      input("STWAGES", FT_MONEY),
+        input("STWH", FT_MONEY),     kept("SPOUSE", FT_CHECK), // the spouse's W-2 on a joint return
     };
     return f;
 }
@@ -200,8 +213,11 @@ FormDef formDependent() {
     FieldDef months = kept("MONTHS", FT_INTEGER);
     months.min = 0;
     months.max = 12;
-    f.fields = {kept("FNAME", FT_TEXT),    kept("LNAME", FT_TEXT), kept("SSN", FT_SSN),
-                kept("RELATION", FT_TEXT), kept("DOB", FT_DATE),   months};
+    // A full-time student under 24 and a permanently disabled dependent of any age qualify for
+    // the earned income credit.
+    f.fields = {kept("FNAME", FT_TEXT),     kept("LNAME", FT_TEXT),    kept("SSN", FT_SSN),
+                kept("RELATION", FT_TEXT),  kept("DOB", FT_DATE),      months,
+                input("STUDENT", FT_CHECK), kept("DISABLED", FT_CHECK)};
     return f;
 }
 
@@ -286,7 +302,7 @@ FormDef scheduleD() {
         calculated("L3", FT_MONEY),
         input("L6", FT_MONEY), // short-term loss carryover from 2001, as a positive amount
         calculated("L7", FT_MONEY),
-        calculated("L10", FT_MONEY),
+        input("L10", FT_MONEY),
         calculated("L13", FT_MONEY),
         input("L14", FT_MONEY), // long-term loss carryover from 2001, as a positive amount
         calculated("L15", FT_MONEY),
@@ -378,6 +394,10 @@ ModuleDef makeFederal() {
     for (FormDef f : {formW2(), formW2Continuation(), formDependent(), form1099Int(), form1099Div(),
                       formCapitalGain(), scheduleA(), scheduleB(), scheduleC(), scheduleD(),
                       scheduleSE(), estimatedPayments()})
+        m.forms.push_back(std::move(f));
+    for (FormDef& f : federalIncomeForms())
+        m.forms.push_back(std::move(f));
+    for (FormDef& f : federalCreditForms())
         m.forms.push_back(std::move(f));
     for (FormDef& f : federalBusinessForms())
         m.forms.push_back(std::move(f));

@@ -28,9 +28,16 @@ bool qualifies1040A(ModuleFormManager& fm, ModuleCopy& f) {
     ModuleCopy* d = fm.firstCopy("USSchD");
     const bool sales =
         !fm.copiesOf("USDCAPGAIN").empty() || (d && (d->value("L6") != 0 || d->value("L14") != 0));
+    // Income the 1040A has no line for (state refunds, alimony, other gains, Schedules E and F,
+    // other income), adjustments beyond lines 23-26, the alternative minimum tax, the foreign
+    // tax credit and excess social security tax.
+    for (const char* line : {"L10", "L11", "L14", "L17", "L18", "L21", "L27", "L28", "L29", "L30",
+                             "L31", "L32", "L33a", "L43", "L45", "L56", "L65"}) {
+        if (f.value(line) != 0)
+            return false;
+    }
     return f.value("L41") < dollars(100000) && !f.isSet("Itemizing") && f.value("L12") == 0 &&
-           fm.copiesOf("USSchC").empty() && !sales && f.value("L21") == 0 && f.value("L29") == 0 &&
-           f.value("L56") == 0;
+           fm.copiesOf("USSchC").empty() && !sales;
 }
 
 // Form 1040EZ: single or joint, no dependents, both under 65 and not blind, taxable income
@@ -41,6 +48,7 @@ bool qualifies1040EZ(ModuleFormManager& fm, ModuleCopy& f) {
     return qualifies1040A(fm, f) && (fs == 0 || fs == 1) && f.value("L6c") == 0 &&
            f.value("L37a") == 0 && f.value("L8a") <= dollars(1500) && f.value("L8b") == 0 &&
            f.value("L9") == 0 && f.value("L13") == 0 && f.value("L34") == 0 &&
+           f.value("L15b") == 0 && f.value("L16b") == 0 && f.value("L20b") == 0 &&
            f.value("L54") == 0 && f.value("L63") == 0 && f.value("L66") == 0;
 }
 
@@ -52,12 +60,15 @@ void form1040A(ModuleFormManager& fm, ModuleCopy& f, bool qualifies) {
     // The 1040A's lines in the 1040's words: line 10 capital gain distributions is the 1040's
     // line 13 on a return without sales; lines 29-34 the same credits as the 1040's 46-51.
     static const std::pair<const char*, const char*> lines[] = {
-        {"L6d", "L6d"}, {"L7", "L7"},   {"L8a", "L8a"},   {"L8b", "L8b"},   {"L9", "L9"},
-        {"L10", "L13"}, {"L15", "L22"}, {"L17", "L24"},   {"L18", "L25"},   {"L20", "L34"},
-        {"L21", "L35"}, {"L22", "L36"}, {"L23a", "L37a"}, {"L24", "L38"},   {"L25", "L39"},
-        {"L26", "L40"}, {"L27", "L41"}, {"L28", "L42"},   {"L33", "L50"},   {"L35", "L54"},
-        {"L36", "L55"}, {"L38", "L61"}, {"L39", "L62"},   {"L40", "L63"},   {"L41", "L64"},
-        {"L42", "L66"}, {"L43", "L69"}, {"L44", "L70"},   {"L45a", "L71a"}, {"L47", "L73"}};
+        {"L6d", "L6d"},   {"L7", "L7"},     {"L8a", "L8a"},   {"L8b", "L8b"},   {"L9", "L9"},
+        {"L10", "L13"},   {"L15", "L22"},   {"L17", "L24"},   {"L18", "L25"},   {"L20", "L34"},
+        {"L21", "L35"},   {"L22", "L36"},   {"L23a", "L37a"}, {"L24", "L38"},   {"L25", "L39"},
+        {"L26", "L40"},   {"L27", "L41"},   {"L28", "L42"},   {"L33", "L50"},   {"L35", "L54"},
+        {"L36", "L55"},   {"L38", "L61"},   {"L39", "L62"},   {"L40", "L63"},   {"L41", "L64"},
+        {"L42", "L66"},   {"L43", "L69"},   {"L44", "L70"},   {"L45a", "L71a"}, {"L47", "L73"},
+        {"L11a", "L15a"}, {"L11b", "L15b"}, {"L12a", "L16a"}, {"L12b", "L16b"}, {"L13", "L19"},
+        {"L14a", "L20a"}, {"L14b", "L20b"}, {"L16", "L23"},   {"L19", "L26"},   {"L29", "L46"},
+        {"L30", "L47"},   {"L31", "L48"},   {"L32", "L49"}};
     for (const auto& [line, from] : lines)
         mirror(a, line, f, from);
 }
@@ -69,7 +80,7 @@ void form1040EZ(ModuleFormManager& fm, ModuleCopy& f, bool qualifies) {
     ez->setCalculated("Qualifies", qualifies);
     mirror(ez, "L1", f, "L7");
     mirror(ez, "L2", f, "L8a");
-    ez->setCalculated("L3", 0); // unemployment compensation: not part of this return
+    mirror(ez, "L3", f, "L19");
     mirror(ez, "L4", f, "L35");
     // Line 5: the standard deduction and exemptions ($7,700 single, $13,850 joint) or, for
     // someone another can claim, the worksheet amount: the 1040's lines 38 and 40 together.
@@ -306,8 +317,8 @@ void interviewFlags(ModuleFormManager& fm, ModuleCopy& f) {
     f.setCalculated("HaveRentInc", any({"USSCHEP1", "USF4835"}));
     f.setCalculated("HavePensions", any({"USD1099R", "USDRRB1099R"}));
     f.setCalculated("HaveKidTax", any({"USF8814"}));
-    f.setCalculated("HaveStRefund", 0);
-    f.setCalculated("HaveSSB", 0);
+    f.setCalculated("HaveStRefund", any({"USD1099G"}));
+    f.setCalculated("HaveSSB", any({"USDSSA1099"}));
     f.setCalculated("HaveChildCare", 0);
     // Earned income credit messages: EICMsg2 when the return gets the credit, EICMsg1 when
     // there is earned income but no credit (too much income, investment income, status).

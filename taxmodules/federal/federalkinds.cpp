@@ -81,6 +81,9 @@ FormDef form1040A() {
                              "L38", "L39", "L40", "L41", "L42", "L43", "L44", "L45a", "L47"})
         f.fields.push_back(reference(line, std::string(line) == "L6d" ? FT_INTEGER : FT_MONEY));
     f.fields.push_back(reference("L23a", FT_INTEGER));
+    for (const char* line : {"L11a", "L11b", "L12a", "L12b", "L13", "L14a", "L14b", "L16", "L19",
+                             "L29", "L30", "L31", "L32"})
+        f.fields.push_back(reference(line));
     return f;
 }
 
@@ -463,9 +466,11 @@ std::vector<FormDef> federalBusinessForms() {
     out.back().newCopyTarget = "IV_USStep3_NewRentInc";
     out.back().copyTarget = "IV_USStep3_ReviewRentInc";
     out.push_back(businessParent("USSCHF", "Schedule F", "Schedule F - Profit or Loss From Farming",
-                                 CAT_FORMS, {input("L11"), input("L35")}));
+                                 CAT_FORMS,
+                                 {input("L11"), input("L35"), input("SPOUSE", FT_CHECK)}));
     out.push_back(businessParent("USF2106", "Form 2106", "Form 2106 - Employee Business Expenses",
-                                 CAT_FORMS, {input("L1"), input("L4"), input("REIMB")}));
+                                 CAT_FORMS,
+                                 {input("L1"), input("L4"), input("REIMB"), calculated("L10")}));
     out.push_back(businessParent("USF4835", "Form 4835",
                                  "Form 4835 - Farm Rental Income and Expenses", CAT_FORMS,
                                  {input("L7"), input("L33")}));
@@ -611,7 +616,18 @@ std::vector<FormDef> federalBusinessForms() {
     {
         FormDef f = child("USWSGR", "Simplified General Rule", "Simplified General Rule Worksheet",
                           CAT_WORKSHEETS, {"USD1099R", "USDRRB1099R"}, 1, 99);
-        f.fields = {input("L1"), input("L2"), ranged("L3", FT_INTEGER, 0, 999), input("L4")};
+        // The Simplified Method Worksheet's lines: 2 (cost), 3 (table number), the months paid
+        // this year and line 6 (recovered before) are entered, the rest follows.
+        f.fields = {calculated("L1"),
+                    input("L2"),
+                    ranged("L3", FT_INTEGER, 0, 999),
+                    calculated("L4"),
+                    ranged("MONTHS", FT_INTEGER, 0, 12),
+                    calculated("L5"),
+                    input("PRIORREC"),
+                    calculated("L7"),
+                    calculated("L8"),
+                    calculated("L9")};
         out.push_back(f);
     }
     {

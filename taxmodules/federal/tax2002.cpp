@@ -162,20 +162,23 @@ std::int64_t capitalGainTax(FilingStatus status, std::int64_t taxableIncome, std
 std::int64_t earnedIncomeCreditTable(int children, bool joint, std::int64_t income) {
     if (income <= 0)
         return 0;
+    // The maximum credit is the phase-in rate on the phase-in's end, kept exact (375.615,
+    // 2,505.80): the table's printed 376 and 2,506 are rounded, and phasing out from them
+    // would make part of the range a dollar too high.
     struct Row {
-        int phaseInRate;  // hundredths of a percent
-        std::int64_t max; // maximum credit
+        int phaseInRate; // hundredths of a percent
+        std::int64_t phaseInEnd;
         int phaseOutRate; // hundredths of a percent
         std::int64_t phaseOutStart;
     };
-    static constexpr Row kRows[3] = {{765, dollars(376), 765, dollars(6150)},
-                                     {3400, dollars(2506), 1598, dollars(13520)},
-                                     {4000, dollars(4140), 2106, dollars(13520)}};
+    static constexpr Row kRows[3] = {{765, dollars(4910), 765, dollars(6150)},
+                                     {3400, dollars(7370), 1598, dollars(13520)},
+                                     {4000, dollars(10350), 2106, dollars(13520)}};
     const Row& r = kRows[std::min(children, 2)];
     const std::int64_t start = r.phaseOutStart + (joint ? dollars(1000) : 0);
     const std::int64_t midpoint = income / dollars(50) * dollars(50) + dollars(25);
     // In ten-thousandths of a cent until the final rounding to the dollar.
-    const std::int64_t credit = std::min(midpoint * r.phaseInRate, r.max * 10000) -
+    const std::int64_t credit = std::min(midpoint, r.phaseInEnd) * r.phaseInRate -
                                 std::max<std::int64_t>(0, midpoint - start) * r.phaseOutRate;
     if (credit <= 0)
         return 0;

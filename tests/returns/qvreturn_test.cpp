@@ -75,6 +75,42 @@ TEST(Qvreturn, BuildsAndReadsBackAReturnOnTheReferenceModule) {
     EXPECT_EQ(std::string::npos, shown.find("USF1040")) << shown;
 }
 
+// A state module goes into a return and out of it from the command line; the state return
+// follows the federal one while it is in.
+TEST(Qvreturn, PutsAStateModuleIntoAReturnAndTakesItOut) {
+    const std::string file = qvtest::env().root + "State.ta2";
+    ok({"new", file});
+    ok({"add", file, "USDW2"});
+    ok({"set", file, "USDW2.WAGES", "30,000"});
+    ok({"set", file, "USDW2.STATE", "IL"});
+    ok({"set", file, "USDW2.STWH", "1,000"});
+    EXPECT_EQ(1, qvreturn({"get", file, "IL1040.TAX"}).status);
+
+    ok({"state", file, "il", "on"});
+    // Federal AGI 30,000 less one 2,000 exemption = 28,000 at 3 %: 840; withheld 1,000.
+    EXPECT_EQ("30,000.00\n", ok({"get", file, "IL1040.FEDAGI"}));
+    EXPECT_EQ("840.00\n", ok({"get", file, "IL1040.TAX"}));
+    EXPECT_EQ("1,000.00\n", ok({"get", file, "IL1040.WITHHOLDING"}));
+    // A federal change reaches the state return that is in.
+    ok({"set", file, "USDW2.WAGES", "40,000"});
+    EXPECT_EQ("1,140.00\n", ok({"get", file, "IL1040.TAX"}));
+    ok({"state", file, "IL", "on"}); // already in: nothing changes
+    EXPECT_EQ("1,140.00\n", ok({"get", file, "IL1040.TAX"}));
+
+    ok({"state", file, "IL", "off"});
+    const ToolRun after = qvreturn({"get", file, "IL1040.TAX"});
+    EXPECT_EQ(1, after.status);
+    EXPECT_NE(std::string::npos, after.err.find("the IL module is not in this return"))
+        << after.err;
+
+    const ToolRun unknown = qvreturn({"state", file, "ZZ", "on"});
+    EXPECT_EQ(1, unknown.status);
+    EXPECT_NE(std::string::npos, unknown.err.find("no state module ZZ")) << unknown.err;
+    EXPECT_NE(std::string::npos,
+              qvreturn({"state", file, "FEDERAL", "off"}).err.find("no state module FEDERAL"));
+    EXPECT_EQ(2, qvreturn({"state", file, "IL", "maybe"}).status); // usage
+}
+
 TEST(Qvreturn, RefusesWhatIsNotThereWithItsReason) {
     const std::string file = qvtest::env().root + "R.ta2";
     ok({"new", file});

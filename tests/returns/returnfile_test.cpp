@@ -67,6 +67,17 @@ TEST_F(ReturnFile, SavingWritesTheSectionSetOnceHoweverOftenItSaves) {
         "FORMDATA_FEDERAL_USSCHD_1",
         "FORMMAP_FEDERAL_USSCHSE",
         "FORMDATA_FEDERAL_USSCHSE_1",
+        // The tax and credit forms, whose entries the interview asks for.
+        "FORMMAP_FEDERAL_USF6251",
+        "FORMDATA_FEDERAL_USF6251_1",
+        "FORMMAP_FEDERAL_USF2441",
+        "FORMDATA_FEDERAL_USF2441_1",
+        "FORMMAP_FEDERAL_USSCHR",
+        "FORMDATA_FEDERAL_USSCHR_1",
+        "FORMMAP_FEDERAL_USF8863",
+        "FORMDATA_FEDERAL_USF8863_1",
+        "FORMMAP_FEDERAL_USF8880",
+        "FORMDATA_FEDERAL_USF8880_1",
         // The review, interview and e-file worksheets every return keeps.
         "FORMMAP_FEDERAL_USFAUDIT",
         "FORMDATA_FEDERAL_USFAUDIT_1",

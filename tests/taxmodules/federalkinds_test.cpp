@@ -403,6 +403,22 @@ TEST_F(ReferenceFormsTest, WhichShortFormTheReturnQualifiesFor) {
         {"IRA deduction",
          [](CFormManager* fm) { enterMoney(field(fm, "USF1040", 1, "TPIRA"), D(2000)); }, true,
          false},
+        // Pensions and unemployment have 1040A lines; unemployment is on the 1040EZ too.
+        {"a pension",
+         [](CFormManager* fm) {
+             CFormCopy* c = newCopy(fm, "USD1099R");
+             enterMoney(field(c, "GROSS"), D(1000));
+         },
+         true, false},
+        {"unemployment",
+         [](CFormManager* fm) { enterMoney(field(newCopy(fm, "USD1099G"), "UNEMP"), D(1000)); },
+         true, true},
+        // A state refund (line 10) and alimony (line 11) have no 1040A line.
+        {"a state refund",
+         [](CFormManager* fm) { enterMoney(field(newCopy(fm, "USD1099G"), "STREFUND"), D(300)); },
+         false, false},
+        {"alimony", [](CFormManager* fm) { enterMoney(field(fm, "USF1040", 1, "L11"), D(3000)); },
+         false, false},
         {"a business",
          [](CFormManager* fm) { enterMoney(field(newCopy(fm, "USSchC"), "L1"), D(5000)); }, false,
          false},
@@ -572,6 +588,8 @@ TEST_F(AuditTest, PrepareFindsWhatTheReviewReports) {
     w2(D(60000), D(3720));
     w2(D(40000), D(2480));
     w2(D(1000), D(80), "");
+    // The 40,000 W-2 is the spouse's: neither spouse is over the limit on a joint return.
+    enterCheck(field(fm->GetFormCopy(fm->FindForm("USDW2"), 2), "SPOUSE"), 1);
     CField* withheld = field(fm->GetFormCopy(fm->FindForm("USDW2"), 1), "FEDWH");
     enterMoney(withheld, D(9000));
     withheld->SetFlag(FF_ESTIMATED, 1);
@@ -589,7 +607,8 @@ TEST_F(AuditTest, PrepareFindsWhatTheReviewReports) {
     // NOSPSSN, DUPSSN, DEPNONAME, DEPNOSSN, W2NOEIN.
     EXPECT_EQ(value("ERRORS"), 5);
 
-    // Single with the same W-2s: 6,280 of social security tax is 1,016.20 over 5,263.80.
+    // Single, all three W-2s are the taxpayer's: 6,280 of social security tax is 1,016.20 over
+    // 5,263.80.
     enterChoice(field(fm, "USF1040", 1, "FS"), 0);
     audit->Prepare();
     EXPECT_EQ(value("NOSPSSN"), 0);

@@ -17,6 +17,7 @@
 #include <quorva/printmanager.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -37,6 +38,7 @@ constexpr const char* kUsage =
     "  qvreturn get FILE REF\n"
     "  qvreturn show FILE [FORM]\n"
     "  qvreturn print FILE OUT.pdf [--form NAME[,COPY]]\n"
+    "  qvreturn state FILE STATE on|off\n"
     "REF is FORM.FIELD[(INDEX)][,ORDINAL] or a module-global field name\n";
 
 int fail(const std::string& reason) {
@@ -236,6 +238,38 @@ int cmdPrint(qvreturn::ReturnSession& session, const Args& a) {
     return 0;
 }
 
+// Takes a state module into the return or out of it, as Select State does: a state taken out
+// loses its copies and line-item details.
+int cmdState(qvreturn::ReturnSession& session, const Args& a) {
+    const std::string code = pf::upper(a[1]);
+    if (a[2] != "on" && a[2] != "off")
+        return usage();
+    // A state of the program directory that the settings do not list yet is registered the
+    // way the state installer does, before the return is read.
+    if (!session.modules().FindByName(code) && code != "FED" &&
+        pf::fileExists(pf::progDir() + code + "CALC.so")) {
+        pf::Profile::app().writeString("Modules", code, "1");
+        session.modules().ScanInstalledModules();
+    }
+    if (!session.open(a[0]))
+        return 1;
+    CTaxModule* module = session.modules().FindByName(code);
+    if (!module || module->IsFederal())
+        return fail("no state module " + code);
+    const bool on = a[2] == "on";
+    if (module->IsActive() == on)
+        return 0;
+    if (on) {
+        module->SetActive(true);
+        module->formManager()->RecalculateAll();
+    } else {
+        module->DropModuleDetails();
+        module->SetActive(false);
+    }
+    session.document().SetReturnModified(true);
+    return session.save() ? 0 : 1;
+}
+
 struct Command {
     const char* name;
     std::size_t minArgs;
@@ -244,8 +278,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"new", 1, 1, cmdNew}, {"add", 2, 3, cmdAdd},   {"set", 3, 3, cmdSet},
-    {"get", 2, 2, cmdGet}, {"show", 1, 2, cmdShow}, {"print", 2, 4, cmdPrint},
+    {"new", 1, 1, cmdNew},     {"add", 2, 3, cmdAdd},   {"set", 3, 3, cmdSet},
+    {"get", 2, 2, cmdGet},     {"show", 1, 2, cmdShow}, {"print", 2, 4, cmdPrint},
+    {"state", 3, 3, cmdState},
 };
 
 // Settings of the tool's own: the user's program settings are not touched, and a return read
@@ -260,6 +295,17 @@ void useOwnSettings(std::string& path) {
     path = pattern;
     ::setenv("QUORVA_SETTINGS", path.c_str(), 1);
     pf::Profile::reset();
+}
+
+// With settings of its own the tool knows every state module of the program directory, so
+// that any of them can be put into a return.
+void registerStateModules() {
+    const QDir dir(QString::fromStdString(pf::progDir()));
+    for (const QString& file : dir.entryList({"*CALC.so"}, QDir::Files)) {
+        const std::string code = pf::upper(file.left(file.size() - 7).toStdString());
+        if (code != "FED" && !code.empty())
+            pf::Profile::app().writeString("Modules", code, "1");
+    }
 }
 
 void findModules() {
@@ -291,6 +337,8 @@ int main(int argc, char** argv) {
     findModules();
     std::string ownSettings;
     useOwnSettings(ownSettings);
+    if (!ownSettings.empty())
+        registerStateModules();
     qv::settings::writeInt("DATA", "CLOSED", 1);
     int result = 1;
     {

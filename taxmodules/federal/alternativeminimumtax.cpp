@@ -1,0 +1,85 @@
+#include "alternativeminimumtax.h"
+
+#include "modulecopy.h"
+
+#include <algorithm>
+
+namespace qv {
+namespace {
+
+using namespace tax2002;
+
+constexpr std::int64_t dollars(std::int64_t d) {
+    return d * 100;
+}
+
+std::int64_t nonNegative(std::int64_t amount) {
+    return std::max<std::int64_t>(0, amount);
+}
+
+// Form 6251, line 28: alternative minimum taxable income.
+std::int64_t minimumTaxableIncome(ModuleCopy& form, const MinimumTaxInputs& in) {
+    // Line 1: line 39 after itemizing, else line 36 (the standard deduction is not allowed).
+    const std::int64_t l1 = in.itemizing ? in.line39 : in.line36;
+    form.setCalculated("L1", l1);
+    std::int64_t amti = l1;
+    if (in.itemizing) {
+        // Line 2: medical, the smaller of Schedule A line 4 and 2.5 % of line 36; line 3
+        // taxes; line 5 miscellaneous deductions; line 26 the 3 % limitation (negative).
+        const std::int64_t l2 = std::min(in.medical, (in.line36 * 25 + 500) / 1000);
+        form.setCalculated("L2", l2);
+        form.setCalculated("L3", in.taxes);
+        form.setCalculated("L5", in.miscellaneous);
+        form.setCalculated("L26", -in.limitation);
+        amti += l2 + in.taxes + in.miscellaneous - in.limitation;
+    } else {
+        for (const char* line : {"L2", "L3", "L5", "L26"})
+            form.setCalculated(line, 0);
+    }
+    // Line 6: the refund of taxes on Form 1040, line 10, taken back out (negative).
+    const std::int64_t l6 = in.itemizing ? -in.taxRefund : 0;
+    form.setCalculated("L6", l6);
+    form.setCalculated("L28", amti + l6);
+    return form.value("L28");
+}
+
+// Form 6251, line 29: the exemption less 25 % of the income over the phase-out start.
+std::int64_t exemption(FilingStatus status, std::int64_t amti) {
+    std::int64_t amount = dollars(35750), start = dollars(112500);
+    if (status == Joint || status == Widow) {
+        amount = dollars(49000);
+        start = dollars(150000);
+    } else if (status == Separate) {
+        amount = dollars(24500);
+        start = dollars(75000);
+    }
+    return nonNegative(amount - (nonNegative(amti - start) + 2) / 4);
+}
+
+} // namespace
+
+std::int64_t alternativeMinimumTax(ModuleCopy& form, const MinimumTaxInputs& in) {
+    std::int64_t amti = minimumTaxableIncome(form, in);
+    // A married filer filing separately adds 25 % of the income over $173,000, up to $24,500.
+    if (in.status == Separate && amti > dollars(173000)) {
+        amti += std::min(dollars(24500), (amti - dollars(173000) + 2) / 4);
+        form.setCalculated("L28", amti);
+        amti = form.value("L28");
+    }
+    form.setCalculated("L29", exemption(in.status, amti));
+    const std::int64_t l30 = nonNegative(amti - form.value("L29"));
+    form.setCalculated("L30", l30);
+    // Line 31: 26 % up to $175,000 ($87,500 separate), 28 % less $3,500 ($1,750) above.
+    const bool separate = in.status == Separate;
+    const std::int64_t bracket = separate ? dollars(87500) : dollars(175000);
+    const std::int64_t l31 =
+        l30 <= bracket ? (l30 * 26 + 50) / 100
+                       : (l30 * 28 + 50) / 100 - (separate ? dollars(1750) : dollars(3500));
+    form.setCalculated("L31", l31);
+    form.setCalculated("L33", l31);
+    form.setCalculated("L34", in.regularTax);
+    form.setCalculated("L35", nonNegative(form.value("L33") - in.regularTax));
+    return form.value("L35");
+}
+
+} // namespace qv
