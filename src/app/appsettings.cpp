@@ -63,6 +63,7 @@ constexpr std::array kEntries{
     Entry{"Online", "DownloadLogin", 0, kSite},
     Entry{"Online", "ASPUpload_Final", 0, kSite},
     Entry{"Online", "GainsKeeper", 0, kSite},
+    Entry{"Online", "StateLookupHost", 0, config::kStateDownloadHost},
     Entry{"IRS Pubs", "Location", 0, ""},
     Entry{"Print", "Preview", 0, nullptr},
     Entry{"Print", "Details", 0, nullptr},

@@ -30,6 +30,7 @@
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "modules/versioninfodlg.h"
+#include "online/statedownloadcommands.h"
 #include "output/printcommands.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
@@ -173,6 +174,7 @@ bool CTaxApp::InitInstance(const Options& options) {
     else
         m_frame->show();
     announceReturn(m_newReturn);
+    m_stateDownload->ShowStartupNotice();
     return true;
 }
 
@@ -266,6 +268,7 @@ void CTaxApp::setUpMainFrame() {
     m_navigation = std::make_unique<NavigationCommands>(frame, modules(), *m_doc, m_seams,
                                                         *m_formHost, *m_offers);
     RegisterToolCommands(frame, *m_doc, m_seams);
+    m_stateDownload = std::make_unique<StateDownloadCommands>(frame, *m_doc, modules(), m_seams);
     setUpPanes();
     setUpFrameHooks();
 }
@@ -341,7 +344,8 @@ void CTaxApp::registerCommands() {
     });
     commands.setHandler(cmd::VersionInformation, [this, &list] {
         CVersionInfoDlg dialog(list, m_frame.get());
-        pf::execDialog(dialog);
+        if (pf::execDialog(dialog) == CVersionInfoDlg::CheckUpdates && m_seams.checkForUpdates)
+            m_seams.checkForUpdates();
     });
     for (const auto& [id, entry] : kOnlineCommands) {
         const std::string name = entry;
@@ -447,6 +451,7 @@ void CTaxApp::ExitInstance() {
     m_windowView = nullptr;
     m_explorerHost.reset();
     m_printCommands.reset();
+    m_stateDownload.reset();
     m_formHost.reset();
     m_frame.reset();
     modules().UnloadAll();

@@ -32,6 +32,7 @@ class RecentFiles;
 class ReturnCommands;
 class ReturnOffers;
 class StartPanel;
+class StateDownloadCommands;
 
 // What start-up asks of the return document: open the last or the named return, or make a
 // new one. The return document registers itself here; without one the program starts with no
@@ -143,6 +144,7 @@ private:
     CWindowView* m_windowView = nullptr;
     std::unique_ptr<ReturnDataGuard> m_returnGuard;
     std::unique_ptr<PrintCommands> m_printCommands;
+    std::unique_ptr<StateDownloadCommands> m_stateDownload;
     bool m_newReturn = false;
     bool m_maximized = false;
     bool m_initialized = false;

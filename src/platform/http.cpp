@@ -152,6 +152,18 @@ std::string Http::header(const std::string& name) const {
                     : std::string();
 }
 
+std::string Http::rawHeaders() const {
+    std::string all;
+    if (!d->reply)
+        return all;
+    for (const auto& [name, value] : d->reply->rawHeaderPairs()) {
+        if (!all.empty())
+            all += "\r\n";
+        all += name.toStdString() + ": " + value.toStdString();
+    }
+    return all;
+}
+
 std::int64_t Http::contentLength() const {
     if (!d->reply || !d->reply->hasRawHeader("Content-Length"))
         return -1;
