@@ -201,6 +201,31 @@ bool Http::readLine(std::string& line) {
     return false;
 }
 
+bool Http::read(std::string& piece) {
+    while (d->failure == HttpFailure::None && d->reply) {
+        d->checkSize();
+        if (d->failure != HttpFailure::None)
+            break;
+        QNetworkReply& reply = *d->reply;
+        const bool ended = reply.isFinished();
+        if (reply.bytesAvailable() > 0 && (!ended || reply.error() == QNetworkReply::NoError)) {
+            const QByteArray bytes = reply.read(64 * 1024);
+            d->received += bytes.size();
+            piece.assign(bytes.constData(), std::size_t(bytes.size()));
+            return true;
+        }
+        if (ended) {
+            d->failure = failureOf(reply.error());
+            if (d->failure == HttpFailure::Other)
+                d->detail = reply.errorString().toStdString();
+            break;
+        }
+        if (!d->waitForProgress())
+            d->fail(HttpFailure::Timeout);
+    }
+    return false;
+}
+
 void Http::close() {
     if (d->reply) {
         d->reply->disconnect();

@@ -51,6 +51,9 @@ public:
     // The next line of the answer without its line end; false at the end of the answer or on
     // a failure (failure() tells which).
     bool readLine(std::string& line);
+    // The next bytes of the answer as they arrive, line ends and all; false at the end of the
+    // answer or on a failure.
+    bool read(std::string& piece);
     void close();
 
     HttpFailure failure() const;
