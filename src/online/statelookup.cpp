@@ -87,6 +87,8 @@ bool CStateLookup::IsAvailable(const std::string& customerId, const std::string&
 bool CStateLookup::fetchHeaders(const std::string& url, std::string& headers) {
     pf::HttpRequest request;
     request.url = url;
+    // What the network layer would send for a POST without a body anyway, said outright.
+    request.contentType = "application/x-www-form-urlencoded";
     request.timeoutMs = g_timeoutMs;
     request.maxAnswerBytes = kMaxAnswerBytes;
     pf::Http http;

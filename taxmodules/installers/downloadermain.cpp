@@ -7,6 +7,7 @@
 #include "platform/text.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,6 +32,9 @@ public:
                          path, status, error))
             return m_window.say("The " + m_state + " state module could not be downloaded. " +
                                 error);
+        // A download is not executable until it is made so; the installer is a program.
+        QFile::setPermissions(QString::fromStdString(path),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_window.say("Installing the " + m_state + " state module...");
         m_installer = std::make_unique<QProcess>();
         QObject::connect(m_installer.get(), &QProcess::finished, &m_window,

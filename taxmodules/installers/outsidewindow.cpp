@@ -78,6 +78,7 @@ bool FetchToFile(const std::string& url, const std::string& path, int& status, s
     pf::HttpRequest request;
     request.url = url;
     request.maxAnswerBytes = 256ll << 20;
+    request.contentType = "application/octet-stream";
     pf::Http http;
     status = 0;
     if (!http.post(request)) {

@@ -15,6 +15,7 @@
 #include "online/updatemodulesdlg.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"
+#include "platform/inifile.h"
 #include "platform/messagebox.h"
 #include "platform/misc.h"
 #include "platform/profile.h"
@@ -273,7 +274,7 @@ TEST_F(StateDownloadTest, ReleasedStateIsDownloadedInstalledAndOfferedWithoutARe
         << "the downloader did not finish";
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(progDir + "NHCALC.so")));
     EXPECT_TRUE(fs::is_regular_file(progDir + "NHPRINT.DAT"));
-    EXPECT_TRUE(fileHolds(qvtest::env().winDir + "Quorva02.ini", "NH1040="));
+    EXPECT_EQ("1.00", pf::IniFile::inWinDir("Quorva02.ini").getString("VersionInfo", "NH1040"));
 
     // The program becomes active again: the scan finds the state and offers it.
     qv::ReturnOffers::setEnabled(true);
