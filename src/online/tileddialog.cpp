@@ -6,7 +6,12 @@
 
 namespace qv {
 
-CTiledDialog::CTiledDialog(QWidget* parent) : QDialog(parent) {}
+CTiledDialog::CTiledDialog(QWidget* parent) : QDialog(parent) {
+    // The tile is dark: texts on it are light.
+    QPalette light = palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    setPalette(light);
+}
 
 void CTiledDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);

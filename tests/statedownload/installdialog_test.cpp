@@ -2,14 +2,18 @@
 // installer started through the launcher.
 #include "testenv.h"
 
+#include "online/downloadstatedlg.h"
 #include "online/installdialog.h"
 #include "online/pathstatusline.h"
 #include "online/stateproducts.h"
+#include "online/updatenoticedlg.h"
 #include "platform/dialogs.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -135,6 +139,28 @@ TEST_F(InstallDialogTest, StopEndsTheSearchAndBrowseChoiceWins) {
     dialog.accept();
     ASSERT_EQ(1u, launches.size());
     EXPECT_EQ(chosen, launches[0].target);
+}
+
+// The three windows as a person sees them, for a look at the layout.
+TEST_F(InstallDialogTest, ScreenshotsOfTheDialogs) {
+    CInstallDialog install;
+    click(install, CInstallDialog::IdEasyFind);
+    pf::dlgItemAs<QListWidget>(&install, CInstallDialog::IdList)->setCurrentRow(1);
+    qv::CDownloadState download;
+    qv::CUpdateNoticeDlg notice;
+    const std::pair<QWidget*, const char*> shots[] = {
+        {&install, "install-dialog.png"},
+        {&download, "install-state-module.png"},
+        {&notice, "update-notice.png"},
+    };
+    for (const auto& [window, name] : shots) {
+        window->show();
+        QApplication::processEvents();
+        const QImage image = window->grab().toImage();
+        EXPECT_FALSE(image.isNull()) << name;
+        EXPECT_TRUE(image.save(QString::fromStdString(qvtest::artifactDir() + name))) << name;
+        window->hide();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // journey from the lookup to a New Hampshire module in the Select State dialog without a
 // restart.
 #include "statedownloadservice.h"
+#include "statepackage.h"
 #include "testenv.h"
 
 #include "app/commandtable.h"
@@ -29,6 +30,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -242,6 +244,27 @@ TEST_F(StateDownloadTest, OneUpdaterWindowAtATime) {
     EXPECT_EQ(1u, running.size());
     for (pid_t pid : running)
         ::kill(pid, SIGTERM);
+}
+
+// The reference updater, run as the program runs it, fetches the module's update package from
+// the service and puts its files into the program directory; without a package nothing
+// changes.
+TEST_F(StateDownloadTest, UpdaterAppliesTheModulesUpdatePackage) {
+    const StateDownloadService& service = StateDownloadService::instance();
+    std::string error;
+    ASSERT_TRUE(qvpkg::WritePackage(service.updatesDir() + "FED.qvu", "",
+                                    {{"UPDATE.TXT", "federal update 2"}}, error))
+        << error;
+    const std::string target = qvtest::env().progDir + "UPDATE.TXT";
+    for (const char* module : {"IL", "FED"}) {
+        SCOPED_TRACE(module);
+        QProcess updater;
+        updater.start(QString::fromStdString(program("2002Upd")),
+                      {QStringLiteral("1040,CONS,0003,") + module, "--close-when-done"});
+        ASSERT_TRUE(updater.waitForFinished(60000));
+        EXPECT_EQ(std::string(module) == "FED", fs::exists(target));
+    }
+    EXPECT_EQ("federal update 2", qvtest::readFile(target));
 }
 
 bool waitFor(const std::function<bool()>& done, std::uint32_t ms) {
