@@ -8,6 +8,7 @@
 #include "online/stateproducts.h"
 #include "online/updatenoticedlg.h"
 #include "platform/dialogs.h"
+#include "platform/drives.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
@@ -75,6 +76,20 @@ TEST(StateProductsTest, InstallerNamesAndRegions) {
         EXPECT_EQ(region, qv::RegionCode(code)) << code;
     EXPECT_EQ("1040,CONS,0003,OH", qv::OutsideProgramParameters("oh", "OH"));
     EXPECT_EQ("1040,CONS,0004,FED", qv::OutsideProgramParameters("", "FED"));
+}
+
+TEST(FixedDrivesTest, MountedDisksOrTheConfiguredList) {
+    unsetenv("QUORVA_DRIVES");
+    const std::vector<std::string> mounted = pf::fixedDrives();
+    ASSERT_FALSE(mounted.empty());
+    EXPECT_EQ("/", mounted[0]);
+    for (const std::string& drive : mounted)
+        EXPECT_EQ('/', drive.back()) << drive;
+    setenv("QUORVA_DRIVES", "/data::/home/u/", 1);
+    EXPECT_EQ((std::vector<std::string>{"/data/", "/home/u/"}), pf::fixedDrives());
+    unsetenv("QUORVA_DRIVES");
+    EXPECT_TRUE(pf::sameFileSystem("/", "/"));
+    EXPECT_FALSE(pf::sameFileSystem("/", "/no/such/folder"));
 }
 
 TEST_F(InstallDialogTest, EasyFindListsOnlyStateInstallersAndInstallRunsTheChosenOne) {
