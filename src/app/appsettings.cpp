@@ -68,6 +68,7 @@ constexpr std::array kEntries{
     Entry{"Online", "EFileFtpHost1", 0, config::kEfileFtpHost1},
     Entry{"Online", "EFileFtpHost2", 0, config::kEfileFtpHost2},
     Entry{"Online", "EFilePassword", 0, config::kEfilePassword},
+    Entry{"Online", "StateLookupHost", 0, config::kStateDownloadHost},
     Entry{"IRS Pubs", "Location", 0, ""},
     Entry{"Print", "Preview", 0, nullptr},
     Entry{"Print", "Details", 0, nullptr},

@@ -12,6 +12,8 @@ inline constexpr const char* kSalesPhone = "1-800-555-0142";
 inline constexpr const char* kCopperGroveSalesPhone = "1-800-555-0143";
 inline constexpr const char* kSupportPhone = "1-800-555-0144";
 inline constexpr const char* kProduct = "Quorva";
+// The state download service (Online/StateLookupHost), "host[:port]", spoken to over HTTPS.
+inline constexpr const char* kStateDownloadHost = "download.coppergrovesoftware.example";
 
 // Program version, also written into returns (major.minor).
 inline constexpr unsigned kVersionMajor = QV_VERSION_MAJOR;

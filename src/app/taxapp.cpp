@@ -35,6 +35,7 @@
 #include "modules/taxmodule.h"
 #include "modules/versioninfodlg.h"
 #include "online/efilehost.h"
+#include "online/statedownloadcommands.h"
 #include "output/printcommands.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
@@ -179,6 +180,7 @@ bool CTaxApp::InitInstance(const Options& options) {
     else
         m_frame->show();
     announceReturn(m_newReturn);
+    m_stateDownload->ShowStartupNotice();
     return true;
 }
 
@@ -275,6 +277,7 @@ void CTaxApp::setUpMainFrame() {
     m_efile = std::make_unique<EfileHost>(*m_doc, m_detailsStore.get(), m_seams);
     m_reportHost = std::make_unique<ReportHost>(*this, frame);
     m_calculatorHost = std::make_unique<CalculatorHost>(*this, frame);
+    m_stateDownload = std::make_unique<StateDownloadCommands>(frame, *m_doc, modules(), m_seams);
     setUpPanes();
     setUpFrameHooks();
     m_helpHost = std::make_unique<HelpHost>(*this);
@@ -351,7 +354,8 @@ void CTaxApp::registerCommands() {
     });
     commands.setHandler(cmd::VersionInformation, [this, &list] {
         CVersionInfoDlg dialog(list, m_frame.get());
-        pf::execDialog(dialog);
+        if (pf::execDialog(dialog) == CVersionInfoDlg::CheckUpdates && m_seams.checkForUpdates)
+            m_seams.checkForUpdates();
     });
     for (const auto& [id, entry] : kOnlineCommands) {
         const std::string name = entry;
@@ -460,6 +464,7 @@ void CTaxApp::ExitInstance() {
     m_calculatorHost.reset();
     m_printCommands.reset();
     m_helpHost.reset();
+    m_stateDownload.reset();
     m_formHost.reset();
     m_frame.reset();
     modules().UnloadAll();

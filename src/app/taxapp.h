@@ -36,6 +36,7 @@ class RecentFiles;
 class ReturnCommands;
 class ReturnOffers;
 class StartPanel;
+class StateDownloadCommands;
 
 // What start-up asks of the return document: open the last or the named return, or make a
 // new one. The return document registers itself here; without one the program starts with no
@@ -151,6 +152,7 @@ private:
     std::unique_ptr<HelpHost> m_helpHost;
     std::unique_ptr<ReportHost> m_reportHost;
     std::unique_ptr<CalculatorHost> m_calculatorHost;
+    std::unique_ptr<StateDownloadCommands> m_stateDownload;
     bool m_newReturn = false;
     bool m_maximized = false;
     bool m_initialized = false;

@@ -42,6 +42,8 @@ int CModuleList::LoadModules() {
 int CModuleList::ScanInstalledModules(bool* newFound) {
     if (newFound)
         *newFound = false;
+    // Installers are other processes: read what they wrote since the last look.
+    pf::Profile::app().sync();
     for (std::string name : pf::Profile::app().entries("Modules")) {
         name = pf::upper(name.substr(0, kMaxModuleName));
         if (name.empty() || FindByName(name))

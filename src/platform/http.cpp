@@ -152,6 +152,18 @@ std::string Http::header(const std::string& name) const {
                     : std::string();
 }
 
+std::string Http::rawHeaders() const {
+    std::string all;
+    if (!d->reply)
+        return all;
+    for (const auto& [name, value] : d->reply->rawHeaderPairs()) {
+        if (!all.empty())
+            all += "\r\n";
+        all += name.toStdString() + ": " + value.toStdString();
+    }
+    return all;
+}
+
 std::int64_t Http::contentLength() const {
     if (!d->reply || !d->reply->hasRawHeader("Content-Length"))
         return -1;
@@ -175,6 +187,31 @@ bool Http::readLine(std::string& line) {
             while (bytes.endsWith('\n') || bytes.endsWith('\r'))
                 bytes.chop(1);
             line.assign(bytes.constData(), std::size_t(bytes.size()));
+            return true;
+        }
+        if (ended) {
+            d->failure = failureOf(reply.error());
+            if (d->failure == HttpFailure::Other)
+                d->detail = reply.errorString().toStdString();
+            break;
+        }
+        if (!d->waitForProgress())
+            d->fail(HttpFailure::Timeout);
+    }
+    return false;
+}
+
+bool Http::read(std::string& piece) {
+    while (d->failure == HttpFailure::None && d->reply) {
+        d->checkSize();
+        if (d->failure != HttpFailure::None)
+            break;
+        QNetworkReply& reply = *d->reply;
+        const bool ended = reply.isFinished();
+        if (reply.bytesAvailable() > 0 && (!ended || reply.error() == QNetworkReply::NoError)) {
+            const QByteArray bytes = reply.read(64 * 1024);
+            d->received += bytes.size();
+            piece.assign(bytes.constData(), std::size_t(bytes.size()));
             return true;
         }
         if (ended) {

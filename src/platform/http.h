@@ -44,11 +44,16 @@ public:
     bool post(const HttpRequest& request);
     int status() const;
     std::string header(const std::string& name) const;
+    // Every header line of the answer as "Name: value", joined by CR LF.
+    std::string rawHeaders() const;
     // Content-Length, or -1 when the answer gives none.
     std::int64_t contentLength() const;
     // The next line of the answer without its line end; false at the end of the answer or on
     // a failure (failure() tells which).
     bool readLine(std::string& line);
+    // The next bytes of the answer as they arrive, line ends and all; false at the end of the
+    // answer or on a failure.
+    bool read(std::string& piece);
     void close();
 
     HttpFailure failure() const;

@@ -123,7 +123,8 @@ std::string findProgram(const std::string& program) {
     return {};
 }
 
-bool startProgram(const std::string& program, const std::vector<std::string>& args) {
+bool startProgram(const std::string& program, const std::vector<std::string>& args,
+                  const std::string& windowTitle) {
     if (const LaunchRecorder& recorder = recorderSlot())
         return recorder(Launch{Launch::Start, program, args});
     const std::string path = findProgram(program);
@@ -135,23 +136,40 @@ bool startProgram(const std::string& program, const std::vector<std::string>& ar
     qint64 pid = 0;
     if (!QProcess::startDetached(toQt(path), arguments, QString(), &pid))
         return false;
-    // The window title the program would show: its file name without the extension.
-    std::string title = fileName(path);
-    if (const std::size_t dot = title.rfind('.'); dot != std::string::npos && dot > 0)
-        title.erase(dot);
+    // Without a title given, the one the program would show: its file name without the
+    // extension.
+    std::string title = windowTitle;
+    if (title.empty()) {
+        title = fileName(path);
+        if (const std::size_t dot = title.rfind('.'); dot != std::string::npos && dot > 0)
+            title.erase(dot);
+    }
     auto& started = startedPrograms();
     std::erase_if(started, [](const Started& s) { return !processRunning(s.pid); });
     started.push_back({pid, title});
     return true;
 }
 
-bool startedProgramRunning(const std::string& titlePrefix) {
+namespace {
+
+const Started* findStarted(const std::string& titlePrefix) {
     for (const Started& s : startedPrograms()) {
         if (s.title.size() >= titlePrefix.size() &&
             iequals(s.title.substr(0, titlePrefix.size()), titlePrefix) && processRunning(s.pid))
-            return true;
+            return &s;
     }
-    return false;
+    return nullptr;
+}
+
+} // namespace
+
+bool startedProgramRunning(const std::string& titlePrefix) {
+    return findStarted(titlePrefix) != nullptr;
+}
+
+bool raiseStartedProgram(const std::string& titlePrefix) {
+    const Started* started = findStarted(titlePrefix);
+    return started && ::kill(pid_t(started->pid), SIGCONT) == 0;
 }
 
 } // namespace pf

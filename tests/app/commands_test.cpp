@@ -102,7 +102,7 @@ const Row kTable[] = {
     {32790, Kind::Form, "USDW4"},
     {3374, Kind::Seam, "interview IV_USF1040X/Q1"},
     {33022, Kind::Form, "USF1040X"},
-    {32953, Kind::Disabled, ""},
+    {32953, Kind::Dialog, "Install State Module"},
     {32795, Kind::Dialog, "No State Program"},
     {32791, Kind::Dialog, "No State Program"},
     {32792, Kind::Dialog, "No State Program"},
@@ -124,7 +124,7 @@ const Row kTable[] = {
     {3397, Kind::Seam, "report 17"},
     {33027, Kind::Seam, "calculator 0"},
     {33026, Kind::Seam, "calculator 1"},
-    {3355, Kind::Disabled, ""},
+    {3355, Kind::Enabled, ""}, // the updater: tests/statedownload
     {32972, Kind::Url, ""},
     {32974, Kind::Url, ""},
     {32968, Kind::Url, ""},

@@ -2,8 +2,8 @@
 // do: a value named after the state under Modules in the per-user settings, and the state's
 // version under [VersionInfo] <ST>1040 in Quorva02.ini of the Windows directory. Without
 // states named, every <ST>CALC.so of PROGDIR is registered.
-#include "platform/inifile.h"
-#include "platform/library.h"
+#include "stateregistration.h"
+
 #include "platform/profile.h"
 #include "platform/text.h"
 
@@ -35,21 +35,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> states(argv + 2, argv + argc);
     if (states.empty())
         states = builtStates(dir);
-    pf::IniFile ini = pf::IniFile::inWinDir("Quorva02.ini");
-    for (std::string state : states) {
-        state = pf::upper(state);
-        const std::string library = (dir / (state + "CALC.so")).string();
-        const std::uint64_t version = pf::libraryFileVersion(library);
-        if (version == 0) {
-            std::fprintf(stderr, "qvinstall-state: %s is not a state module\n", library.c_str());
+    for (const std::string& state : states) {
+        std::string error;
+        const std::string version = RegisterStateModule(dir.string(), state, error);
+        if (version.empty()) {
+            std::fprintf(stderr, "qvinstall-state: %s\n", error.c_str());
             return 1;
         }
-        char text[32];
-        std::snprintf(text, sizeof text, "%u.%02u", pf::versionMajor(version),
-                      pf::versionMinor(version));
-        pf::Profile::app().writeString("Modules", state, "1");
-        ini.writeString("VersionInfo", state + "1040", text);
-        std::printf("registered %s %s\n", state.c_str(), text);
+        std::printf("registered %s %s\n", pf::upper(state).c_str(), version.c_str());
     }
     pf::Profile::app().sync();
     return 0;

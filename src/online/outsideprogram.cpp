@@ -1,0 +1,33 @@
+#include "online/outsideprogram.h"
+
+#include "platform/misc.h"
+#include "platform/paths.h"
+#include "platform/shell.h"
+
+#include <utility>
+
+namespace qv {
+
+COutsideProgram::COutsideProgram(std::string fileName, std::string windowTitle)
+    : m_fileName(std::move(fileName)), m_windowTitle(std::move(windowTitle)) {}
+
+COutsideProgram COutsideProgram::StateDownloader() {
+    return COutsideProgram("2002StDl.exe", "Quorva State Download");
+}
+
+COutsideProgram COutsideProgram::Updater() {
+    return COutsideProgram("2002Upd.exe", "Check for Quorva Updates");
+}
+
+std::string COutsideProgram::path() const {
+    return pf::progDir() + m_fileName;
+}
+
+COutsideProgram::Result COutsideProgram::Run(const std::string& parameters) const {
+    pf::WaitCursor wait;
+    if (pf::raiseStartedProgram(m_windowTitle))
+        return Raised;
+    return pf::startProgram(path(), {parameters}, m_windowTitle) ? Started : NotFound;
+}
+
+} // namespace qv

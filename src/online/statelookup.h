@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace qv {
+
+// What the download service's answer says about a state, read from the markers in its
+// header lines.
+struct LookupAnswer {
+    enum Kind { Unclear, CustomerNotFound, NotReleased, Available, Other };
+    Kind kind = Other;
+    std::string releaseDate; // NotReleased only: up to and including "2003", "" without one
+};
+
+// The markers in their order of precedence: the first one found decides.
+LookupAnswer ReadLookupAnswer(const std::string& headers);
+// The message for a state not yet released, with its estimated release date when known.
+std::string NotReleasedText(const std::string& stateName, const std::string& releaseDate);
+// The request object of a lookup. The values go in as typed: the service expects them so.
+std::string LookupRequestObject(const std::string& customerId, const std::string& password,
+                                const std::string& code, unsigned tick);
+
+// Asks the download service whether the customer's state module is ready to download
+// (Online/StateLookupHost, "host[:port]", over HTTPS). The answer's own messages are shown
+// here; a failed connection or a broken answer ends silently, so the manual method stays.
+class CStateLookup final {
+public:
+    bool IsAvailable(const std::string& customerId, const std::string& password,
+                     const std::string& stateName);
+
+    // How long the lookup waits for the next sign of progress; tests shorten it.
+    static void setTimeoutMs(int ms);
+
+private:
+    // The header lines of a whole, successful answer; false on any failure.
+    static bool fetchHeaders(const std::string& url, std::string& headers);
+    static void showAnswer(const LookupAnswer& answer, const std::string& stateName);
+};
+
+} // namespace qv

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+#include <string>
+
+class QLabel;
+
+// The one window of the downloader and the updater: a title the program recognises them by,
+// and a line saying what is happening. The program asks a running one to come forward with
+// SIGCONT; the window then raises itself.
+class OutsideWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit OutsideWindow(const QString& title);
+    void say(const std::string& text);
+
+private:
+    void listenForRaise();
+    QLabel* m_status;
+};
+
+// The parameters both programs take: "1040,CONS,<region>,<module>". False when they are not.
+bool ReadProgramParameters(const std::string& text, std::string& region, std::string& module);
+// Trusts the certificates of the PEM file QUORVA_EXTRA_CA names as well as the system's (the
+// test services' own authority).
+void TrustConfiguredCa();
+// The service's host ("host[:port]") from the settings the program shares, with its default.
+std::string DownloadServiceHost();
+// Fetches an https address of the service into `path`; false with a reason. `status` gets the
+// HTTP status (0 when there was none).
+bool FetchToFile(const std::string& url, const std::string& path, int& status, std::string& error);
