@@ -11,6 +11,7 @@
 #include "html/htmltokens.h"
 #include "html/htmlwindow.h"
 #include "interview/interviewengine.h"
+#include "interview/stepspanel.h"
 #include "interview/taxview.h"
 #include "platform/dialogs.h"
 #include "platform/filedialog.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -165,12 +167,12 @@ protected:
     }
     // Step 7: "Save my return" names the new return, the last page follows, and "Close the
     // program" ends the program without a question, the return being saved.
-    std::string saveAndClose(const char* name) {
+    std::string saveAndClose(const char* name, const char* shotName) {
         const std::string path = qvtest::env().root + name;
         pf::setFileDialogHandler([&](const pf::FileDialogSpec&) { return path; });
         button("IDC_SAVERETURN");
         expectAt("IV_USSTEP7_EXIT");
-        shot(std::string("done-") + name);
+        shot(shotName);
         button("IDC_EXIT");
         if (!HasFatalFailure()) {
             EXPECT_FALSE(app->mainFrame()->isVisible());
@@ -261,8 +263,9 @@ TEST_F(ReferenceJourney, SingleFilerWithTwoW2sInterestAndAStockSale) {
     expectAt("IV_USSTEP6_PAPER");
     shot("07-paper-filing");
     next("IV_ILPAPER_STEP1");
+    shot("08-illinois-paper");
     next("IV_USINTERVIEW_STEP7");
-    const std::string path = saveAndClose("Pat.ta2");
+    const std::string path = saveAndClose("Pat.ta2", "09-done");
     EXPECT_EQ("-244.00", saved(path, "USF1040.RefundOwe"));
     EXPECT_EQ("954.00", saved(path, "IL1040.TAX"));
 }
@@ -374,9 +377,42 @@ TEST_F(ReferenceJourney, MarriedCoupleWithTwoChildrenABusinessAndItemizedDeducti
     type("USWEFWKSHT.SPSSPIN", "13579");
     next("IV_USSTEP6_EFCREATE");
     next("IV_USINTERVIEW_STEP7");
-    saveAndClose("Sample.ta2");
+    saveAndClose("Sample.ta2", "16-done");
     EXPECT_EQ("-2,053.43", saved(path, "USF1040.RefundOwe"));
     EXPECT_EQ("1,738.21", saved(path, "IL1040.TAX"));
+}
+
+// Every row of the steps panel, clicked in turn on a new return, shows the page it names; the
+// rows tied to a command show the page of that command.
+TEST_F(ReferenceJourney, EveryStepsPanelRowShowsItsPage) {
+    start();
+    qv::CStepsPanel* steps = view()->stepsPanel();
+    QListWidget* list = steps->list();
+    const auto& topics = steps->topics().topics();
+    ASSERT_EQ(std::size_t(list->count()), topics.size());
+    // Row 5 is the first to run a step command; the user declines to begin with Step 1.
+    qvtest::expectBox("You haven't completed Step 1. Basic Information.\r\nCompleting the steps "
+                      "in order can make completing your \r\nreturn faster and easier. \r\n\r\n "
+                      "Would you like to start with Step 1 now?",
+                      pf::IDNO);
+    for (int row = 0; row < list->count(); ++row) {
+        std::string expected = pf::upper(topics[std::size_t(row)].target);
+        if (row >= 27 && row <= 44 && row != 40 && row != 43)
+            expected = "IV_USSTEP3_NEW" + expected.substr(expected.find("_NEW") + 4);
+        if (row == 40)
+            expected = "IV_USSTEP3_EICMSG3";
+        if (row == 46)
+            expected = "IV_USINTERVIEW_STATEQNA"; // a state return is being prepared
+        if (row == 47)
+            expected = at(); // the review is prepared; the page stays
+        if (row == 58)
+            expected = "IV_USSTEP6_REFUND"; // e-filing starts with the refund of a new return
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        QApplication::processEvents();
+        EXPECT_EQ(expected, at()) << "row " << row << " " << topics[std::size_t(row)].text;
+    }
 }
 
 } // namespace
