@@ -617,7 +617,7 @@ void HtmlWindow::moveFocus(QWidget* from, bool backwards) {
     if (it == stops.end()) {
         // The focus comes from outside: the first or last stop of the page.
         if (!stops.empty())
-            (backwards ? stops.back() : stops.front())->setFocus(Qt::TabFocusReason);
+            focusStop(backwards ? stops.back() : stops.front());
         else
             pf::sendMessage(host(), WM_NEXTDLGCTL, backwards ? 1 : 0, 0);
         return;
@@ -626,7 +626,20 @@ void HtmlWindow::moveFocus(QWidget* from, bool backwards) {
         pf::sendMessage(host(), WM_NEXTDLGCTL, backwards ? 1 : 0, 0);
         return;
     }
-    (backwards ? *(it - 1) : *(it + 1))->setFocus(Qt::TabFocusReason);
+    focusStop(backwards ? *(it - 1) : *(it + 1));
+}
+
+// A control reached with Tab is scrolled into sight first: typing into a box below the
+// visible part of a long page would otherwise go on unseen.
+void HtmlWindow::focusStop(QWidget* stop) {
+    const QRect r = stop->geometry();
+    const int height = viewport()->height();
+    QScrollBar* v = verticalScrollBar();
+    if (r.bottom() >= height)
+        v->setValue(v->value() + r.bottom() - height + 1 + 4);
+    else if (r.top() < 0)
+        v->setValue(v->value() + r.top() - 4);
+    stop->setFocus(Qt::TabFocusReason);
 }
 
 void HtmlWindow::focusInEvent(QFocusEvent* event) {

@@ -143,6 +143,7 @@ private:
     void createLinkWindows();
     int linkAt(const QPoint& pos, pf::Point* where, std::string* url) const;
     CHTMLUrlWnd* linkWindow(int number) const;
+    void focusStop(QWidget* stop);
 
 public:
     // The windows Tab moves through: the page's controls and links in page order.

@@ -90,7 +90,9 @@ CStepsPanel::CStepsPanel(QWidget* parent)
     m_efile->setIconSize(interviewBitmap("IDB_EFILE_S").size());
     m_efile->setAutoRaise(true);
     m_efile->setToolTip(QStringLiteral("File Electronically"));
-    setMinimumWidth(190);
+    // The list's own preferred width would take a third of an 800-pixel window from the
+    // page; long topic texts scroll sideways instead.
+    setFixedWidth(190);
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { activateRow(m_list->row(item)); });
     connect(m_efile, &QToolButton::clicked, this, [this] {

@@ -146,6 +146,29 @@ TEST(HtmlWindow, LoadsTopicsFromARealHelpArchive) {
     HtmlWindow::setArchiveReader(nullptr);
 }
 
+// Tab to a box below the visible part of a long page scrolls it into sight, and Shift+Tab
+// back to the first box scrolls back up.
+TEST(HtmlWindow, TabScrollsTheFocusedBoxIntoSight) {
+    Host host;
+    std::string text = "<INPUT TYPE=text NAME=first>";
+    for (int i = 0; i < 30; ++i)
+        text += "<P>A line of text that takes room on the page.</P>";
+    text += "<INPUT TYPE=text NAME=last>";
+    ASSERT_TRUE(host.page->LoadText(text));
+    host.showActive();
+    const std::vector<QWidget*> stops = host.page->tabStops();
+    ASSERT_EQ(stops.size(), 2u);
+    const QRect inside = host.page->viewport()->rect();
+    ASSERT_FALSE(inside.contains(stops[1]->geometry()));
+    stops[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(stops[0], Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), stops[1]);
+    EXPECT_TRUE(inside.contains(stops[1]->geometry()));
+    QTest::keyClick(stops[1], Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), stops[0]);
+    EXPECT_TRUE(inside.contains(stops[0]->geometry()));
+}
+
 TEST(HtmlWindow, TabMovesOverLinksAndEnterReportsThem) {
     Host host;
     ASSERT_TRUE(host.page->LoadText("a <a href=one.htm>one</a> b <a href=two.htm>two</a>"));

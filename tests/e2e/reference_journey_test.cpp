@@ -1,0 +1,418 @@
+// Whole returns prepared the way a person prepares them: the program started on the reference
+// modules, the interview worked through from its home page with the mouse and the keyboard
+// only (typing into the page's boxes, clicking its buttons and Continue), the return saved,
+// and the saved file read back by a tool of its own.
+#include "app/interviewviewhost.h"
+#include "app/mainframe.h"
+#include "app/returnoffers.h"
+#include "app/taxapp.h"
+#include "html/formcontrol.h"
+#include "html/htmldocument.h"
+#include "html/htmltokens.h"
+#include "html/htmlwindow.h"
+#include "interview/interviewengine.h"
+#include "interview/stepspanel.h"
+#include "interview/taxview.h"
+#include "platform/dialogs.h"
+#include "platform/filedialog.h"
+#include "platform/messagebox.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "storage/taxdoc.h"
+#include "testenv.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+class ReferenceJourney : public ::testing::Test {
+protected:
+    // The Illinois module is installed; a new return offers it, and the user takes it. The
+    // offer of last year's return is declined.
+    void start() {
+        pf::Profile::app().writeString("Modules", "IL", "1");
+        qv::ReturnOffers::setEnabled(true);
+        qvtest::expectBox("The Illinois state module has been installed, would you like to "
+                          "include it in this return?",
+                          pf::IDYES);
+        pf::queueDialogCallback([](QDialog& dialog) {
+            for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+                if (b->text() == "Cancel")
+                    QTest::mouseClick(b, Qt::LeftButton);
+            }
+        });
+        app = std::make_unique<qv::CTaxApp>();
+        ASSERT_TRUE(app->InitInstance(qv::CTaxApp::parseArguments(QStringList{"quorva02"})));
+        // The offers come once the main window runs its messages; then it has the keyboard.
+        QApplication::processEvents();
+        QApplication::setActiveWindow(app->mainFrame());
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        if (app)
+            app->ExitInstance();
+    }
+    CTaxView* view() const { return app->interview()->currentView(); }
+    HtmlWindow* page() const { return view()->page(); }
+    std::string at() const {
+        Question* q = app->interview()->engine().currentQuestion();
+        return q ? pf::upper(q->script + "_" + q->name) : std::string();
+    }
+
+    // The window of the shown page's control whose attribute `id` is `value`.
+    QWidget* control(int id, const std::string& value) const {
+        for (CFormControl* c : page()->document().controls()) {
+            if (c && c->window() && pf::iequals(c->attributeText(id), value))
+                return c->window();
+        }
+        return nullptr;
+    }
+    // Scrolls the page with Page Down / Page Up until `w` is in sight, as a person would.
+    void reveal(QWidget* w) {
+        const QRect inside = page()->viewport()->rect();
+        for (int guard = 0; guard < 40 && !inside.contains(w->geometry()); ++guard) {
+            const bool below = w->geometry().bottom() > inside.bottom();
+            QScrollBar* bar = page()->verticalScrollBar();
+            if ((below && bar->value() == bar->maximum()) || (!below && bar->value() == 0))
+                break;
+            QTest::keyClick(page(), below ? Qt::Key_PageDown : Qt::Key_PageUp);
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(inside.contains(w->geometry())) << at() << ": a control out of sight";
+    }
+    void clickOn(QWidget* w) {
+        reveal(w);
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        QApplication::processEvents();
+    }
+    // Clicks into the box of FORM.FIELD, types, and leaves it with Tab.
+    void type(const char* field, const char* text) {
+        if (HasFatalFailure())
+            return;
+        QWidget* box = control(qv::att::FIELD, field);
+        ASSERT_NE(nullptr, box) << at() << " has no box for " << field;
+        clickOn(box);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(nullptr, focus) << field;
+        QTest::keyClicks(focus, QString::fromLatin1(text));
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    void tick(const char* field) {
+        if (HasFatalFailure())
+            return;
+        QWidget* box = control(qv::att::FIELD, field);
+        ASSERT_NE(nullptr, box) << at() << " has no box for " << field;
+        clickOn(box);
+    }
+    // Clicks the page button that runs `script` (or, for a page command, is named so).
+    void button(const std::string& scriptOrCommand) {
+        if (HasFatalFailure())
+            return;
+        QWidget* b = control(qv::att::SCRIPT, scriptOrCommand);
+        if (!b)
+            b = control(qv::att::NAME, scriptOrCommand);
+        ASSERT_NE(nullptr, b) << at() << " has no button for " << scriptOrCommand;
+        clickOn(b);
+    }
+    void expectAt(const std::string& name) {
+        if (!HasFatalFailure()) {
+            ASSERT_EQ(name, at());
+        }
+    }
+    // Continue, and the page it leads to.
+    void next(const std::string& expected) {
+        if (HasFatalFailure())
+            return;
+        QToolButton* go = view()->continueButton();
+        ASSERT_TRUE(go->isVisible() && go->isEnabled()) << at() << ": Continue is not offered";
+        QTest::mouseClick(go, Qt::LeftButton);
+        QApplication::processEvents();
+        expectAt(expected);
+    }
+    // A W-2 over its three pages, ending on the list of W-2s.
+    void w2(const char* employer, const char* ein, const char* wages, const char* withheld) {
+        type("USDW2.EMPLOYER", employer);
+        type("USDW2.EIN", ein);
+        next("IV_USSTEP3_W2AMOUNTS");
+        type("USDW2.WAGES", wages);
+        type("USDW2.FEDWH", withheld);
+        next("IV_USSTEP3_W2STATE");
+        type("USDW2.STATE", "IL");
+        next("IV_USSTEP3_REVIEWWAGES");
+    }
+    // Step 4 with the Illinois return, up to the start of the review.
+    void illinois() {
+        next("IV_USINTERVIEW_STEP4");
+        next("IV_USINTERVIEW_STATEQNA");
+        button("IDC_STARTSTATEQNA");
+        expectAt("IV_ILINTERVIEW_START");
+        next("IV_ILINTERVIEW_ADDITIONS");
+        next("IV_ILINTERVIEW_SUBTRACTIONS");
+        next("IV_ILINTERVIEW_PAYMENTS");
+        next("IV_ILINTERVIEW_SUMMARY");
+        next("IV_USINTERVIEW_STEP5");
+        button("IDC_STARTAUDITS");
+    }
+    // Step 7: "Save my return" names the new return, the last page follows, and "Close the
+    // program" ends the program without a question, the return being saved.
+    std::string saveAndClose(const char* name, const char* shotName) {
+        const std::string path = qvtest::env().root + name;
+        pf::setFileDialogHandler([&](const pf::FileDialogSpec&) { return path; });
+        button("IDC_SAVERETURN");
+        expectAt("IV_USSTEP7_EXIT");
+        shot(shotName);
+        button("IDC_EXIT");
+        if (!HasFatalFailure()) {
+            EXPECT_FALSE(app->mainFrame()->isVisible());
+        }
+        return path;
+    }
+    // A value of the saved return, read back by the return tool.
+    static std::string saved(const std::string& path, const char* ref) {
+        const qvtest::ToolRun run = qvtest::runTool("qvreturn", {"get", path, ref});
+        EXPECT_EQ(0, run.status) << run.err;
+        std::string value = run.out;
+        while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
+            value.pop_back();
+        return value;
+    }
+    void shot(const std::string& name) {
+        QApplication::processEvents();
+        EXPECT_TRUE(app->mainFrame()->grab().save(
+            QString::fromStdString(qvtest::artifactDir() + "journey-" + name + ".png"), "PNG"));
+    }
+
+    std::unique_ptr<qv::CTaxApp> app;
+};
+
+TEST_F(ReferenceJourney, SingleFilerWithTwoW2sInterestAndAStockSale) {
+    start();
+    expectAt("IV_USINTERVIEW_HOMEPAGE");
+    shot("01-home");
+    next("IV_USINTERVIEW_STEP1");
+    next("IV_USINTERVIEW_TPNAME");
+    type("USF1040.FNAME", "Pat");
+    type("USF1040.LNAME", "Sample");
+    type("USF1040.SSN", "123456789");
+    type("USF1040.TPDOB", "05061965");
+    shot("02-about-you");
+    next("IV_USINTERVIEW_ADDRESS");
+    type("USW1040SUPP.CITY", "Springfield");
+    next("IV_USINTERVIEW_STATERES");
+    tick("USFINTERVIEW.LIVESINIL");
+    shot("03-state");
+    next("IV_USINTERVIEW_MARRIED");
+    button("IV_USInterview_FSUnmarried");
+    expectAt("IV_USINTERVIEW_FSUNMARRIED");
+    type("USF1040.FS", "Single");
+    next("IV_USINTERVIEW_DEPENDENTS");
+    next("IV_USINTERVIEW_STEP1DONE");
+    next("IV_USINTERVIEW_STEP2");
+    next("IV_USINTERVIEW_STEP2A");
+    next("IV_USINTERVIEW_STEP2DONE");
+    next("IV_USINTERVIEW_STEP3");
+    next("IV_USSTEP3_INTRO");
+    next("IV_USSTEP3_NEWWAGES");
+    button("IV_USStep3_W2New");
+    expectAt("IV_USSTEP3_W2NEW");
+    w2("Acme Tools", "123456789", "24000", "2400");
+    button("IV_USStep3_W2Emp");
+    expectAt("IV_USSTEP3_W2EMP");
+    w2("Bolt Supply", "987654321", "8000", "900");
+    shot("04-your-w2s");
+    next("IV_USSTEP3_NEWINVINC");
+    button("IV_USStep3_IntNew");
+    expectAt("IV_USSTEP3_INTNEW");
+    type("USD1099INT.PAYER", "First Bank");
+    type("USD1099INT.INTEREST", "300");
+    next("IV_USSTEP3_REVIEWINVINC");
+    button("IV_USStep3_SaleEdit");
+    expectAt("IV_USSTEP3_SALEEDIT");
+    type("USDCAPGAIN.PROPERTY", "100 sh. XYZ Corp.");
+    type("USDCAPGAIN.ACQUIRED", "01152001");
+    type("USDCAPGAIN.SOLD", "09102002");
+    type("USDCAPGAIN.SALES", "5500");
+    type("USDCAPGAIN.BASIS", "4000");
+    shot("05-stock-sale");
+    next("IV_USSTEP3_REVIEWINVINC");
+    for (const char* topic :
+         {"NEWBUSINC", "NEWRENTINC", "NEWPENSIONS", "NEWSTREFUND", "NEWSSB", "NEWOTHINC", "NEWIRA",
+          "NEWEDUCATION", "NEWOTHADJ", "NEWTAXES", "NEWCHILDCARE", "NEWKIDTAX", "NEWCHILDTAX",
+          "OTHERCREDITS", "NEWUNDERPAY", "OTHERPAYMENTS", "DONE"})
+        next(std::string("IV_USSTEP3_") + topic);
+    illinois();
+    expectAt("AD_USREVIEW_BALDUE"); // the one alert: tax to pay
+    shot("06-alert");
+    next("IV_USSTEP5_DONE");
+    next("IV_USINTERVIEW_STEP6");
+    next("IV_USSTEP6_BALDUE");
+    next("IV_USSTEP6_HOWFILE");
+    button("IV_USStep6_Paper");
+    expectAt("IV_USSTEP6_PAPER");
+    shot("07-paper-filing");
+    next("IV_ILPAPER_STEP1");
+    shot("08-illinois-paper");
+    next("IV_USINTERVIEW_STEP7");
+    const std::string path = saveAndClose("Pat.ta2", "09-done");
+    EXPECT_EQ("-244.00", saved(path, "USF1040.RefundOwe"));
+    EXPECT_EQ("954.00", saved(path, "IL1040.TAX"));
+}
+
+// Married filing jointly, two children, the spouse's business on Schedule C, itemized
+// deductions; e-filed with Illinois.
+// Schedule C: 20,000 - 5,000 = 15,000; SE tax on 92.35% of it = 13,852.50 x 15.3% = 2,119.43,
+// half (1,059.72) deducted. AGI 52,000 + 15,000 - 1,059.72 = 65,940.28. Itemized 2,500 +
+// 3,000 + 9,000 + 1,200 = 15,700; four exemptions 12,000; taxable 38,240.28. Table row
+// 38,200-38,250: 1,200 + 15% of 26,225 = 5,133.75, so 5,134; child tax credit 2 x 600;
+// plus SE tax: 6,053.43. Withheld 4,000: 2,053.43 to pay.
+// Illinois: 65,940.28 less four exemptions of 2,000 = 57,940.28, at 3% = 1,738.21.
+TEST_F(ReferenceJourney, MarriedCoupleWithTwoChildrenABusinessAndItemizedDeductions) {
+    start();
+    next("IV_USINTERVIEW_STEP1");
+    next("IV_USINTERVIEW_TPNAME");
+    type("USF1040.FNAME", "Chris");
+    type("USF1040.LNAME", "Sample");
+    type("USF1040.SSN", "234567890");
+    type("USF1040.TPDOB", "05061965");
+    next("IV_USINTERVIEW_ADDRESS");
+    type("USW1040SUPP.CITY", "Springfield");
+    next("IV_USINTERVIEW_STATERES");
+    tick("USFINTERVIEW.LIVESINIL");
+    next("IV_USINTERVIEW_MARRIED");
+    button("IV_USInterview_Spouse");
+    expectAt("IV_USINTERVIEW_SPOUSE");
+    type("USF1040.SPFNAME", "Dana");
+    type("USF1040.SPLNAME", "Sample");
+    type("USF1040.SPSSN", "345678901");
+    type("USF1040.SPDOB", "07081967");
+    next("IV_USINTERVIEW_FSMARRIED");
+    type("USF1040.FS", "Married filing jointly");
+    shot("11-filing-status");
+    next("IV_USINTERVIEW_DEPENDENTS");
+    struct Child {
+        const char *name, *ssn, *relation, *born;
+    };
+    for (const Child& c : {Child{"Robin", "456789012", "Son", "02031995"},
+                           Child{"Sky", "567890123", "Daughter", "02031998"}}) {
+        button("NewForm");
+        expectAt("IV_USINTERVIEW_DEPINFO");
+        type("USDDEP.FNAME", c.name);
+        type("USDDEP.LNAME", "Sample");
+        type("USDDEP.SSN", c.ssn);
+        type("USDDEP.RELATION", c.relation);
+        type("USDDEP.DOB", c.born);
+        type("USDDEP.MONTHS", "12");
+        next("IV_USINTERVIEW_DEPENDENTS");
+    }
+    shot("12-dependents");
+    next("IV_USINTERVIEW_STEP1DONE");
+    next("IV_USINTERVIEW_STEP2");
+    next("IV_USINTERVIEW_STEP2A");
+    next("IV_USINTERVIEW_STEP2DONE");
+    next("IV_USINTERVIEW_STEP3");
+    next("IV_USSTEP3_INTRO");
+    next("IV_USSTEP3_NEWWAGES");
+    button("IV_USStep3_W2New");
+    expectAt("IV_USSTEP3_W2NEW");
+    w2("Acme Tools", "123456789", "52000", "4000");
+    next("IV_USSTEP3_NEWINVINC");
+    next("IV_USSTEP3_NEWBUSINC");
+    button("IV_USStep3_BusNew");
+    expectAt("IV_USSTEP3_BUSNEW");
+    type("USSCHC.BUSNAME", "Dana's Design");
+    tick("USSCHC.SPOUSE");
+    next("IV_USSTEP3_BUSINCOME");
+    type("USSCHC.L1", "20000");
+    shot("13-schedule-c");
+    next("IV_USSTEP3_BUSEXPENSES");
+    type("USSCHC.L28", "5000");
+    next("IV_USSTEP3_REVIEWBUSINC");
+    for (const char* topic : {"NEWRENTINC", "NEWPENSIONS", "NEWSTREFUND", "NEWSSB", "NEWOTHINC",
+                              "NEWIRA", "NEWEDUCATION", "REVIEWOTHADJ", "NEWTAXES"})
+        next(std::string("IV_USSTEP3_") + topic);
+    button("IV_USStep3_ItemNew");
+    expectAt("IV_USSTEP3_ITEMNEW");
+    next("IV_USSTEP3_ITEMTAXES");
+    type("USSCHA.L5", "2500");
+    type("USSCHA.L6", "3000");
+    next("IV_USSTEP3_ITEMINTEREST");
+    type("USSCHA.L10", "9000");
+    next("IV_USSTEP3_ITEMGIFTS");
+    type("USSCHA.L15", "1200");
+    next("IV_USSTEP3_ITEMOTHER");
+    next("IV_USSTEP3_REVIEWTAXES");
+    shot("14-itemized");
+    for (const char* topic : {"NEWCHILDCARE", "NEWKIDTAX", "REVIEWCHILDTAX", "OTHERCREDITS",
+                              "NEWUNDERPAY", "OTHERPAYMENTS", "DONE"})
+        next(std::string("IV_USSTEP3_") + topic);
+    illinois();
+    expectAt("AD_USREVIEW_BALDUE");
+    next("IV_USSTEP5_DONE");
+    next("IV_USSTEP5_JTVSSEP");
+    next("IV_USINTERVIEW_STEP6");
+    next("IV_USSTEP6_BALDUE");
+    next("IV_USSTEP6_HOWFILE");
+    button("IV_USStep6_EFile");
+    expectAt("IV_USSTEP6_EFILE");
+    const std::string path = qvtest::env().root + "Sample.ta2";
+    pf::setFileDialogHandler([&](const pf::FileDialogSpec&) { return path; });
+    button("IDC_STARTEFAUDITS");
+    expectAt("IV_USSTEP6_EFSTATE"); // the e-file check finds nothing in its way
+    shot("15-efile-check");
+    next("IV_USSTEP6_FEDILOPTIONS");
+    next("IV_USSTEP6_EFSIGN");
+    type("USWEFWKSHT.TPSSPIN", "24680");
+    type("USWEFWKSHT.SPSSPIN", "13579");
+    next("IV_USSTEP6_EFCREATE");
+    next("IV_USINTERVIEW_STEP7");
+    saveAndClose("Sample.ta2", "16-done");
+    EXPECT_EQ("-2,053.43", saved(path, "USF1040.RefundOwe"));
+    EXPECT_EQ("1,738.21", saved(path, "IL1040.TAX"));
+}
+
+// Every row of the steps panel, clicked in turn on a new return, shows the page it names; the
+// rows tied to a command show the page of that command.
+TEST_F(ReferenceJourney, EveryStepsPanelRowShowsItsPage) {
+    start();
+    qv::CStepsPanel* steps = view()->stepsPanel();
+    QListWidget* list = steps->list();
+    const auto& topics = steps->topics().topics();
+    ASSERT_EQ(std::size_t(list->count()), topics.size());
+    // Row 5 is the first to run a step command; the user declines to begin with Step 1.
+    qvtest::expectBox("You haven't completed Step 1. Basic Information.\r\nCompleting the steps "
+                      "in order can make completing your \r\nreturn faster and easier. \r\n\r\n "
+                      "Would you like to start with Step 1 now?",
+                      pf::IDNO);
+    for (int row = 0; row < list->count(); ++row) {
+        std::string expected = pf::upper(topics[std::size_t(row)].target);
+        if (row >= 27 && row <= 44 && row != 40 && row != 43)
+            expected = "IV_USSTEP3_NEW" + expected.substr(expected.find("_NEW") + 4);
+        if (row == 40)
+            expected = "IV_USSTEP3_EICMSG3";
+        if (row == 46)
+            expected = "IV_USINTERVIEW_STATEQNA"; // a state return is being prepared
+        if (row == 47)
+            expected = at(); // the review is prepared; the page stays
+        if (row == 58)
+            expected = "IV_USSTEP6_REFUND"; // e-filing starts with the refund of a new return
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        QApplication::processEvents();
+        EXPECT_EQ(expected, at()) << "row " << row << " " << topics[std::size_t(row)].text;
+    }
+}
+
+} // namespace
