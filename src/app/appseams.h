@@ -60,6 +60,8 @@ struct AppSeams {
     std::function<bool()> returnQualifiesForEfile;
     std::function<void()> checkForUpdates;
     std::function<void()> installStateModule;
+    // Form view: a field's supporting-form dialog, the chosen copy opened (module 0: none).
+    std::function<FieldRef(const FieldRef& field)> openSupportingForm;
 };
 
 } // namespace qv
