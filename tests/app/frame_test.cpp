@@ -311,6 +311,24 @@ TEST_F(FrameAppTest, OneInstalledStateIsOfferedOnceAndNoLeavesTheReturnAlone) {
     EXPECT_EQ(1u, qvtest::shownBoxes().size());
 }
 
+TEST_F(FrameAppTest, AReturnOpenedWhileABackupIsRestoredGetsNoStateOffer) {
+    pf::Profile::app().writeString("Modules", "IL", "1");
+    start();
+    const std::string offer = "The " + app.modules().GetByNumber(2)->GetModuleTitle() +
+                              " state module has been installed, would you like to include it "
+                              "in this return?";
+    qvtest::expectBox(offer, pf::IDNO, pf::MB_YESNO | pf::MB_ICONQUESTION);
+    closeNext("Import Quorva 2001 Return");
+    QApplication::processEvents();
+    ASSERT_EQ(1u, qvtest::shownBoxes().size());
+    // The document's notice for a restored backup (lparam 1) makes no offer; an open does.
+    EXPECT_EQ(1, pf::sendMessage(app.mainFrame(), pf::UM_RETURN_OPENED, 0, 1));
+    EXPECT_EQ(1u, qvtest::shownBoxes().size());
+    qvtest::expectBox(offer, pf::IDNO, pf::MB_YESNO | pf::MB_ICONQUESTION);
+    EXPECT_EQ(1, pf::sendMessage(app.mainFrame(), pf::UM_RETURN_OPENED, 0, 0));
+    EXPECT_EQ(2u, qvtest::shownBoxes().size());
+}
+
 TEST_F(FrameAppTest, NoStatePromptUnlessTheClientLivesWithoutAStateTax) {
     for (const bool texas : {true, false}) {
         SCOPED_TRACE(texas);
