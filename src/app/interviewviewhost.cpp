@@ -61,8 +61,9 @@ InterviewViewHost::~InterviewViewHost() {
     m_engine.setHistoryAdd({});
     m_engine.setAlertFilter({});
     m_engine.setPageStack(nullptr);
-    // The view works on the flow and module set held here, so it goes first.
-    delete m_view.data();
+    // The views work on the flow and module set held here, so they go first.
+    for (const QPointer<CTaxView>& view : m_made)
+        delete view.data();
 }
 
 int InterviewViewHost::AddPageHistory(Question& q) {
@@ -102,6 +103,8 @@ CTaxView* InterviewViewHost::view() {
     if (isMainView())
         return m_view;
     auto* view = new CTaxView(m_flow, m_set);
+    std::erase_if(m_made, [](const QPointer<CTaxView>& made) { return made.isNull(); });
+    m_made.emplace_back(view);
     view->setSeams(&m_seams);
     view->setScriptFolder(m_scriptDir);
     view->frameCommand = [this](int id) { return m_frame.commands().execute(id); };
