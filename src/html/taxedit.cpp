@@ -3,47 +3,11 @@
 #include "html/htmlwindow.h"
 #include "html/taxeditformcontrol.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPointer>
-#include <QStyle>
-#include <QStyleFactory>
-
-namespace {
-
-// The classic sunken edit frame, drawn with plain lines. A page holds many of these boxes and
-// is drawn again on every Continue: the application style's antialiased frames cost a third
-// of showing a page. One style object serves every page edit; it goes with the application.
-QStyle* classicFrameStyle() {
-    static QPointer<QStyle> style;
-    if (!style && qApp) {
-        style = QStyleFactory::create(QStringLiteral("Windows"));
-        if (style)
-            style->setParent(qApp);
-    }
-    return style;
-}
-
-} // namespace
 
 CTaxEdit::CTaxEdit(CTaxEditFormControl* control, QWidget* parent)
-    : CFieldEdit(parent), m_control(control) {
-    if (QStyle* style = classicFrameStyle())
-        setStyle(style);
-}
-
-void CTaxEdit::paintEvent(QPaintEvent* e) {
-    CFieldEdit::paintEvent(e);
-    // The classic frame does not change with the focus; a line inside it shows where typing
-    // goes.
-    if (hasFocus()) {
-        QPainter p(this);
-        p.setPen(palette().color(QPalette::Highlight));
-        p.drawRect(rect().adjusted(2, 2, -3, -3));
-    }
-}
+    : CFieldEdit(parent), m_control(control) {}
 
 void CTaxEdit::keyPressEvent(QKeyEvent* e) {
     HtmlWindow* page = m_control ? m_control->page() : nullptr;
