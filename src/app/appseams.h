@@ -69,6 +69,8 @@ struct AppSeams {
         setHelpContext;
     // History: the report view of a kind again, recording no new entry.
     std::function<void(int kind)> reopenReport;
+    // Form view: a field's supporting-form dialog, the chosen copy opened (module 0: none).
+    std::function<FieldRef(const FieldRef& field)> openSupportingForm;
 };
 
 } // namespace qv

@@ -40,10 +40,34 @@ ExplorerHost::~ExplorerHost() {
     seams.showFormsExplorer = {};
     seams.showLineItemDetails = {};
     seams.showTaxSummary = {};
+    seams.openSupportingForm = {};
+}
+
+std::optional<SupportingPick> ExplorerHost::chooseSupportingForm(const FieldRef& field) {
+    CopyDeletion::Context context{&m_app.returnFile(),
+                                  [this] {
+                                      if (m_app.document())
+                                          m_app.document()->setModifiedFlag(true);
+                                  },
+                                  &m_frame};
+    COrigFormDlg dialog(m_app.modules(), field, context, &m_frame);
+    return dialog.choose();
+}
+
+FieldRef ExplorerHost::openSupportingForm(const FieldRef& field) {
+    FormViewHost* forms = m_app.forms();
+    const std::optional<SupportingPick> pick = forms ? chooseSupportingForm(field) : std::nullopt;
+    // A new copy for the field's own copy is made as its child; the page the field is on is
+    // the main view's place then, which OpenForm asks for.
+    const int flags = pick && pick->ref.copy == 0 && pick->childOfFieldCopy ? OF_CHILD : OF_ROOT;
+    if (!pick || !forms->OpenForm(pick->ref, flags) || !forms->view())
+        return {};
+    return forms->view()->fieldRef();
 }
 
 void ExplorerHost::fillSeams() {
     AppSeams& seams = m_app.seams();
+    seams.openSupportingForm = [this](const FieldRef& field) { return openSupportingForm(field); };
     seams.showFormsExplorer = [this](int mode) { ShowExplorer(mode); };
     seams.showLineItemDetails = [this](CField& field, const FieldRef& ref) {
         showDetails(field, ref);
@@ -87,15 +111,8 @@ void ExplorerHost::wireFormView() {
             if (m_app.seams().showLineItemDetails)
                 m_app.seams().showLineItemDetails(field, view.fieldRef());
         };
-        view.chooseSupportingForm = [this](const FieldRef& ref) -> std::optional<SupportingPick> {
-            CopyDeletion::Context context{&m_app.returnFile(),
-                                          [this] {
-                                              if (m_app.document())
-                                                  m_app.document()->setModifiedFlag(true);
-                                          },
-                                          &m_frame};
-            COrigFormDlg dialog(m_app.modules(), ref, context, &m_frame);
-            return dialog.choose();
+        view.chooseSupportingForm = [this](const FieldRef& ref) {
+            return chooseSupportingForm(ref);
         };
     };
     if (forms->view())

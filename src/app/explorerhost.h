@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/formsexpview.h"
+#include "forms/formsview.h"
 
 #include <QPointer>
 
@@ -38,6 +39,8 @@ private:
     bool addState();
     void showDetails(CField& field, const FieldRef& ref);
     void showSummary(bool federal);
+    std::optional<SupportingPick> chooseSupportingForm(const FieldRef& field);
+    FieldRef openSupportingForm(const FieldRef& field);
 
     CTaxApp& m_app;
     CMainFrame& m_frame;

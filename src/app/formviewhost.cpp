@@ -3,6 +3,7 @@
 #include "app/commandtable.h"
 #include "app/mainframe.h"
 #include "app/viewmanager.h"
+#include "forms/fieldedit.h"
 #include "forms/formpagewnd.h"
 #include "forms/formsview.h"
 #include "forms/formtoolbar.h"
@@ -111,6 +112,20 @@ void FormViewHost::ShowDefaultForm() {
     showToolbar(true);
 }
 
+FieldRef FormViewHost::mainViewRef() const {
+    QWidget* main = m_frame.mainView();
+    if (m_view && (!main || main == m_view))
+        return m_view->fieldRef();
+    // Another main view (the interview's page) says which field it is on.
+    if (auto* target = dynamic_cast<pf::MsgTarget*>(main)) {
+        const FieldRef ref =
+            CFieldEdit::UnpackFieldRef(pf::sendMessage(target, pf::UM_GET_FIELD_REF));
+        if (ref.module)
+            return ref;
+    }
+    return m_view ? m_view->fieldRef() : FieldRef{};
+}
+
 bool FormViewHost::OpenForm(FieldRef ref, int flags, bool recordHistory) {
     pf::WaitCursor wait;
     CTaxModule* module = m_modules.GetByNumber(ref.module);
@@ -123,8 +138,7 @@ bool FormViewHost::OpenForm(FieldRef ref, int flags, bool recordHistory) {
         CFormCopy* existing = ref.copy ? fm->FindFormCopy(ref.form, ref.copy) : nullptr;
         if (existing) {
             parent = existing->GetParentCopy();
-        } else if (m_view && m_view->fieldRef().module == ref.module) {
-            const FieldRef& shown = m_view->fieldRef();
+        } else if (const FieldRef shown = mainViewRef(); shown.module == ref.module) {
             CFormCopy* current = fm->FindFormCopy(shown.form, shown.copy);
             if (flags & OF_CHILD)
                 parent = current;

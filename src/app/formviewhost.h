@@ -49,6 +49,8 @@ public:
 
 private:
     CFormsView* makeView();
+    // The place the main view shows: the form view's copy, or the field another view is on.
+    FieldRef mainViewRef() const;
     void showToolbar(bool on);
     void registerCommands(CommandTable& commands);
 

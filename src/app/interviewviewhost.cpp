@@ -46,6 +46,9 @@ InterviewViewHost::InterviewViewHost(CMainFrame& frame, CModuleList& modules, CT
     : m_frame(frame), m_modules(modules), m_doc(doc), m_history(history), m_seams(seams),
       m_set(modules), m_engine(m_set, scriptDir), m_flow(m_engine, m_set),
       m_scriptDir(scriptDir.empty() ? pf::progDir() : std::move(scriptDir)) {
+    // The branch stack is the return's page stack: saved with it, read back with it.
+    if (m_doc)
+        m_engine.setPageStack(&m_doc->pageStack());
     m_engine.setHistoryAdd([this](Question& q) { return AddPageHistory(q); });
     m_engine.setAlertFilter([this](const Question& q) { return PassesAlertFilter(m_set, q); });
     registerCommands(frame.commands());
@@ -57,8 +60,10 @@ InterviewViewHost::~InterviewViewHost() {
     m_seams.reopenInterviewPage = {};
     m_engine.setHistoryAdd({});
     m_engine.setAlertFilter({});
-    // The view works on the flow and module set held here, so it goes first.
-    delete m_view.data();
+    m_engine.setPageStack(nullptr);
+    // The views work on the flow and module set held here, so they go first.
+    for (const QPointer<CTaxView>& view : m_made)
+        delete view.data();
 }
 
 int InterviewViewHost::AddPageHistory(Question& q) {
@@ -98,10 +103,20 @@ CTaxView* InterviewViewHost::view() {
     if (isMainView())
         return m_view;
     auto* view = new CTaxView(m_flow, m_set);
+    std::erase_if(m_made, [](const QPointer<CTaxView>& made) { return made.isNull(); });
+    m_made.emplace_back(view);
     view->setSeams(&m_seams);
     view->setScriptFolder(m_scriptDir);
     view->frameCommand = [this](int id) { return m_frame.commands().execute(id); };
+    view->setFrame(&m_frame);
     CStepsPanel* steps = view->stepsPanel();
+    // The panel is the frame's interview bar while its view lives.
+    pf::MsgTarget* bar = steps;
+    m_frame.setInterviewBarContent(bar);
+    QObject::connect(steps, &QObject::destroyed, &m_frame, [this, bar] {
+        if (m_frame.interviewBarContent() == bar)
+            m_frame.setInterviewBarContent(nullptr);
+    });
     TopicList topics;
     CTaxModule* federal = m_modules.federal();
     topics.Load(m_scriptDir, federal ? &federal->dataFile() : nullptr);
@@ -149,7 +164,10 @@ CTaxView* InterviewViewHost::view() {
 bool InterviewViewHost::ShowStart() {
     if (!m_engine.LoadScript(kStartQuestion, false, false, true))
         return false;
-    m_engine.ClearStack();
+    // A return's own stack (emptied for a new one, read back for an opened one) stays under
+    // the start question, so that the walk comes back to the questions left open.
+    if (!m_doc)
+        m_engine.ClearStack();
     m_flow.setCopyContext(CopyContext());
     view();
     return m_flow.LoadByName(kStartQuestion);

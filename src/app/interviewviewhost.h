@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class CModuleList;
 class CTaxDoc;
@@ -64,6 +65,9 @@ private:
     InterviewFlow m_flow;
     std::string m_scriptDir;
     QPointer<CTaxView> m_view;
+    // Every view made, the ones replaced and waiting for the event loop to delete them too:
+    // they work on the flow held here and must go before it.
+    std::vector<QPointer<CTaxView>> m_made;
 };
 
 } // namespace qv

@@ -4,6 +4,7 @@
 #include "app/commandids.h"
 #include "app/explorerbar.h"
 #include "app/fieldstatus.h"
+#include "app/lockkeypanes.h"
 #include "app/maintoolbar.h"
 #include "app/programbitmaps.h"
 #include "app/viewmanager.h"
@@ -72,7 +73,11 @@ CMainFrame::CMainFrame() {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::ShortcutOverride)
+    const QEvent::Type type = event->type();
+    // A lock key may have changed with any key, or while another program had the keyboard.
+    if (type == QEvent::KeyRelease || type == QEvent::ApplicationActivate)
+        m_lockPanes->refresh();
+    if (type != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
     // The program's keys go before an editor's own use of them (Ctrl+Left is Back, not a
     // word to the left), except the editing keys, which the editor keeps.
@@ -127,6 +132,7 @@ void CMainFrame::makeStatusBar() {
     // Seven times the width of its first text, so that every status text fits.
     m_fieldStatus->setMinimumWidth(7 * m_fieldStatus->sizeHint().width());
     bar->addPermanentWidget(m_fieldStatus);
+    m_lockPanes = std::make_unique<CLockKeyPanes>(bar);
 }
 
 void CMainFrame::place() {

@@ -18,6 +18,7 @@ namespace qv {
 
 class AutoSaver;
 class CExplorerBar;
+class CLockKeyPanes;
 class CMainToolbar;
 class ViewManager;
 
@@ -59,9 +60,12 @@ public:
     CExplorerBar* explorerBarContent() const { return m_explorerContent; }
     // The interview bar's content hears UM_QUESTION_SHOWN and UM_VALUE_STORED.
     void setInterviewBarContent(pf::MsgTarget* content) { m_interviewContent = content; }
+    pf::MsgTarget* interviewBarContent() const { return m_interviewContent; }
     void ShowBar(Bar bar, bool show);
     bool isBarShown(Bar bar) const;
     QString fieldStatusText() const;
+    // The CAP, NUM and SCRL panes of the status bar.
+    CLockKeyPanes& lockKeyPanes() { return *m_lockPanes; }
 
     // The size the window can never shrink below, fixed when it was placed.
     QSize minimumTrackingSize() const { return m_minimumTracking; }
@@ -109,6 +113,7 @@ private:
     QToolBar* m_explorerBar = nullptr;
     CExplorerBar* m_explorerContent = nullptr;
     QLabel* m_fieldStatus = nullptr;
+    std::unique_ptr<CLockKeyPanes> m_lockPanes;
     std::unique_ptr<AutoSaver> m_autoSaver;
     pf::MsgTarget* m_offers = nullptr;
     QSize m_minimumTracking;

@@ -22,7 +22,7 @@ bool ReturnCommands::openReturn(const std::string& path) {
 }
 
 bool ReturnCommands::newReturn() {
-    return m_doc.OnNewDocument();
+    return m_doc.NewStartupDocument();
 }
 
 void ReturnCommands::registerCommands() {

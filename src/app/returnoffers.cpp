@@ -68,7 +68,7 @@ bool ReturnOffers::enabled() {
 ReturnOffers::ReturnOffers(CTaxDoc& doc, CModuleList& modules, QWidget* window)
     : m_doc(doc), m_modules(modules), m_window(window) {}
 
-pf::LRESULT ReturnOffers::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM) {
+pf::LRESULT ReturnOffers::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lparam) {
     if (!g_enabled)
         return msg == pf::UM_OFFER_IMPORT ? 0 : 1;
     switch (msg) {
@@ -76,7 +76,8 @@ pf::LRESULT ReturnOffers::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM)
         openingNotice();
         return 1;
     case pf::UM_RETURN_OPENED:
-        returnOpened(wparam == 1);
+        // lparam: a backup was being restored when the return was opened.
+        returnOpened(wparam == 1, lparam != 0 || m_doc.IsRestoring());
         return 1;
     case pf::UM_OFFER_STATE:
         offerState(int(wparam));
@@ -139,8 +140,8 @@ void ReturnOffers::NoStatePrompt(bool always) {
     }
 }
 
-void ReturnOffers::returnOpened(bool newReturn) {
-    if (!m_doc.IsRestoring()) {
+void ReturnOffers::returnOpened(bool newReturn, bool restoring) {
+    if (!restoring) {
         const int count = m_modules.GetCount();
         if (count == 2) {
             pf::sendMessage(this, pf::UM_OFFER_STATE, 2);

@@ -43,7 +43,7 @@ public:
     static bool enabled();
 
 private:
-    void returnOpened(bool newReturn);
+    void returnOpened(bool newReturn, bool restoring);
     void offerState(int moduleNumber);
     void openingNotice();
     bool livesInNoTaxState() const;

@@ -179,7 +179,6 @@ bool CTaxApp::InitInstance(const Options& options) {
         m_frame->showMaximized();
     else
         m_frame->show();
-    announceReturn(m_newReturn);
     m_stateDownload->ShowStartupNotice();
     return true;
 }
@@ -207,7 +206,9 @@ void CTaxApp::announceReturn(bool newReturn) {
     if (m_frame->statusBar()->isVisible())
         m_frame->statusBar()->hide();
     pf::postMessage(m_frame.get(), pf::UM_OPENING_NOTICE);
-    pf::postMessage(m_frame.get(), pf::UM_RETURN_OPENED, newReturn ? 1 : 0);
+    // The message is handled later: whether a backup is being restored is told with it.
+    pf::postMessage(m_frame.get(), pf::UM_RETURN_OPENED, newReturn ? 1 : 0,
+                    m_doc->IsRestoring() ? 1 : 0);
 }
 
 void CTaxApp::writeIniEntries() {
@@ -302,6 +303,7 @@ void CTaxApp::setUpPanes() {
 
 void CTaxApp::setUpFrameHooks() {
     CMainFrame& frame = *m_frame;
+    m_doc->onReturnOpened = [this](bool newReturn) { announceReturn(newReturn); };
     frame.canClose = [this] { return m_doc->SaveModified(); };
     frame.onActivated = [this] { m_offers->onActivated(); };
     frame.onCommandFields = [this](int id) {
@@ -363,7 +365,7 @@ void CTaxApp::registerCommands() {
     }
 }
 
-bool CTaxApp::replaceReturn(const std::function<bool()>& change, bool newReturn, bool announce) {
+bool CTaxApp::replaceReturn(const std::function<bool()>& change) {
     // A refused store keeps the user on the field and the return as it is.
     if (m_formHost->view() && pf::sendMessage(m_formHost->view(), pf::UM_COMMIT_FIELD, 0, 1) == 0)
         return false;
@@ -377,8 +379,6 @@ bool CTaxApp::replaceReturn(const std::function<bool()>& change, bool newReturn,
         return false;
     }
     ShowFirstPlace();
-    if (announce)
-        announceReturn(newReturn);
     return true;
 }
 
@@ -386,34 +386,29 @@ bool CTaxApp::OpenReturn(const std::string& path) {
     if (path.empty())
         return false;
     CTaxDoc& doc = *m_doc;
-    return replaceReturn([&doc, &path] { return doc.OpenReturnFile(path); }, false);
+    return replaceReturn([&doc, &path] { return doc.OpenReturnFile(path); });
 }
 
 void CTaxApp::guardFormAcrossReturns() {
     CommandTable& commands = m_frame->commands();
     CTaxDoc& doc = *m_doc;
-    commands.setHandler(cmd::NewReturn, [this, &doc] {
-        replaceReturn([&doc] { return doc.NewDocumentFile(); }, true);
-    });
+    commands.setHandler(cmd::NewReturn,
+                        [this, &doc] { replaceReturn([&doc] { return doc.NewDocumentFile(); }); });
     commands.setHandler(cmd::OpenReturn,
                         [this] { OpenReturn(CTaxDoc::PromptFileName(true, "Open", "")); });
     commands.setHandler(cmd::RestoreBackup, [this, &doc] {
-        // A restored backup is the same return again: no offers follow it.
-        replaceReturn(
-            [&doc] {
-                RestoreReturnBackup(doc);
-                return true;
-            },
-            false, false);
+        // A backup restored onto the open return is opened again; no state offers follow it.
+        replaceReturn([&doc] {
+            RestoreReturnBackup(doc);
+            return true;
+        });
     });
     // Last year's return is read into the return in place: the form view lets go first too.
     commands.setHandler(cmd::ImportPriorYear, [this, &doc] {
-        replaceReturn(
-            [&doc] {
-                ImportPriorYearCommand(doc);
-                return true;
-            },
-            false, false);
+        replaceReturn([&doc] {
+            ImportPriorYearCommand(doc);
+            return true;
+        });
     });
     m_returnGuard = std::make_unique<ReturnDataGuard>(*m_frame, *m_formHost, modules(), m_seams);
     m_offers->removalCheck = [this](CTaxModule& state) {

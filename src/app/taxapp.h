@@ -118,8 +118,9 @@ private:
     void guardFormAcrossReturns();
     // Stores the field being edited, lets `change` replace the return, then shows the new
     // return's first place; a cancelled change leaves the user where they were.
-    bool replaceReturn(const std::function<bool()>& change, bool newReturn, bool announce = true);
-    // After New, Open and Restore: the opening notice and the offers of the main frame.
+    bool replaceReturn(const std::function<bool()>& change);
+    // The document's notice after every New and Open (a restored backup's included): the
+    // opening notice and the offers of the main frame.
     void announceReturn(bool newReturn);
     void setUpFrameHooks();
     void setUpPanes();

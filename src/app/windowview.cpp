@@ -17,7 +17,10 @@
 #include <quorva/formcopy.h>
 
 #include <QPainter>
+
 #include <QScrollBar>
+#include <algorithm>
+#include <iterator>
 
 namespace qv {
 namespace {
@@ -187,6 +190,47 @@ void CWindowView::showRef(bool show) {
     m_form->horizontalScrollBar()->setValue(0);
     m_form->OpenCopy(m_ref);
     m_shown = m_ref;
+}
+
+namespace {
+
+constexpr int kPaneFieldCommands[] = {
+    CFieldEdit::IdCut,           CFieldEdit::IdCopy,          CFieldEdit::IdPaste,
+    CFieldEdit::IdOverrideField, CFieldEdit::IdClearOverride, CFieldEdit::IdMarkAsEstimate,
+};
+
+} // namespace
+
+CFieldEdit* CWindowView::paneEditor() const {
+    CFieldEdit* edit = m_form->editor();
+    if (!isVisible() || m_form->isHidden() || !edit || !m_form->currentField() ||
+        !edit->isVisibleTo(m_form->viewport()))
+        return nullptr;
+    return edit;
+}
+
+bool CWindowView::handlesCommand(int id) const {
+    // Without a field being edited here (the history list has the focus, say) the command
+    // goes on to the main view.
+    return paneEditor() && std::find(std::begin(kPaneFieldCommands), std::end(kPaneFieldCommands),
+                                     id) != std::end(kPaneFieldCommands);
+}
+
+bool CWindowView::isCommandEnabled(int id) const {
+    const CFieldEdit* edit = paneEditor();
+    return edit && edit->IsCommandEnabled(id, nullptr);
+}
+
+bool CWindowView::isCommandChecked(int id) const {
+    bool checked = false;
+    if (const CFieldEdit* edit = paneEditor())
+        edit->IsCommandEnabled(id, &checked);
+    return checked;
+}
+
+void CWindowView::runCommand(int id) {
+    if (CFieldEdit* edit = paneEditor(); edit && edit->IsCommandEnabled(id, nullptr))
+        edit->OnCommand(id);
 }
 
 void CWindowView::ChooseHistoryEntry(int index) {

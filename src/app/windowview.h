@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commandtable.h"
 #include "forms/historylist.h"
 #include "platform/messages.h"
 
@@ -8,6 +9,7 @@
 #include <functional>
 #include <string>
 
+class CFieldEdit;
 class CModuleList;
 class HtmlWindow;
 
@@ -21,8 +23,9 @@ class ViewManager;
 
 // The view in the lower row of the main window: the form behind the current question, the
 // help for it, or the history list, one at a time, switched by a row of bitmap buttons, with
-// a close button and a zoom button that lets the panes fill the window.
-class CWindowView final : public QWidget, public pf::MsgTarget {
+// a close button and a zoom button that lets the panes fill the window. While the keyboard
+// focus is in it, the Edit commands act on the form pane's field.
+class CWindowView final : public QWidget, public pf::MsgTarget, public CommandTarget {
     Q_OBJECT
 public:
     enum Pane { FormPane = 1, HelpPane = 2, HistoryPane = 3 };
@@ -43,6 +46,12 @@ public:
     ~CWindowView() override;
 
     pf::LRESULT onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lparam) override;
+
+    // Cut, Copy, Paste and the override and estimate commands on the form pane's field.
+    bool handlesCommand(int id) const override;
+    bool isCommandEnabled(int id) const override;
+    bool isCommandChecked(int id) const override;
+    void runCommand(int id) override;
 
     // The pane buttons' commands: 32782 form, 108 history, 32831 help, 136 close, 137 zoom.
     void RunCommand(int id);
@@ -75,6 +84,8 @@ private:
     void showRef(bool show);
     void zoom();
     void setShown(bool shown);
+    // The form pane's editor while it edits a field of a shown pane; null otherwise.
+    CFieldEdit* paneEditor() const;
     bool acceptsForPane(const HistoryEntry& entry, std::string& refusal) const;
 
     CModuleList& m_modules;

@@ -1,6 +1,6 @@
 #include "forms/formtoolbar.h"
 
-#include "forms/formbitmaps.h"
+#include "app/programbitmaps.h"
 #include "forms/refundindicator.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
@@ -34,6 +34,7 @@ constexpr ButtonDef kButtons[] = {
 // differs from the enabled one on the dark bar (the style's own disabled look barely does).
 QPixmap disabledLook(const QPixmap& normal) {
     QImage image = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+    image.setDevicePixelRatio(normal.devicePixelRatio());
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -54,14 +55,15 @@ CFormToolbar::CFormToolbar(QWidget* parent)
     pf::setCtrlId(this, 59402);
     for (const ButtonDef& def : kButtons) {
         auto* b = new QToolButton(this);
-        const QPixmap pm = formBitmap(def.bitmap);
+        const QPixmap pm = programPixmap(def.bitmap, devicePixelRatioF());
         QIcon icon(pm);
         icon.addPixmap(disabledLook(pm), QIcon::Disabled);
         b->setIcon(icon);
-        b->setIconSize(pm.size());
+        const QSize size = pm.deviceIndependentSize().toSize();
+        b->setIconSize(size);
         b->setAutoRaise(true);
         b->setToolTip(QString::fromLatin1(def.tip));
-        b->resize(pm.width() + 4, pm.height() + 4);
+        b->resize(size.width() + 4, size.height() + 4);
         pf::setCtrlId(b, def.id);
         const int id = def.id;
         connect(b, &QToolButton::clicked, this, [this, id] {
@@ -138,7 +140,7 @@ void CFormToolbar::resizeEvent(QResizeEvent*) {
 
 void CFormToolbar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawTiledPixmap(rect(), formBitmap("IDB_DKGREEN2"));
+    p.drawTiledPixmap(rect(), programPixmap("IDB_DKGREEN2", devicePixelRatioF()));
 }
 
 } // namespace qv

@@ -1,7 +1,7 @@
 #include "forms/refundindicator.h"
 
 #include "app/money.h"
-#include "forms/formbitmaps.h"
+#include "app/programbitmaps.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"
 
@@ -28,8 +28,8 @@ CRefundIndicator::CRefundIndicator(QWidget* parent)
     }
     pf::setCtrlId(m_refund, 1118);
     pf::setCtrlId(m_owed, 1119);
-    m_refund->setIcon(formBitmap("IDB_BTNREFUND"));
-    m_owed->setIcon(formBitmap("IDB_BTNOWED"));
+    m_refund->setIcon(programPixmap("IDB_BTNREFUND", devicePixelRatioF()));
+    m_owed->setIcon(programPixmap("IDB_BTNOWED", devicePixelRatioF()));
     m_owed->hide();
     QFont bold = m_amount->font();
     bold.setBold(true);
@@ -58,8 +58,9 @@ void CRefundIndicator::refresh(CTaxModule* module) {
     m_cents = cents;
     m_federal = federal;
     const bool owed = cents < 0;
-    m_refund->setIcon(formBitmap(federal ? "IDB_BTNREFUND" : "IDB_STBTNREFUND"));
-    m_owed->setIcon(formBitmap(federal ? "IDB_BTNOWED" : "IDB_STBTNOWED"));
+    m_refund->setIcon(
+        programPixmap(federal ? "IDB_BTNREFUND" : "IDB_STBTNREFUND", devicePixelRatioF()));
+    m_owed->setIcon(programPixmap(federal ? "IDB_BTNOWED" : "IDB_STBTNOWED", devicePixelRatioF()));
     m_owed->setVisible(owed);
     m_refund->setVisible(!owed);
     m_amount->setText(QStringLiteral("$") +

@@ -51,15 +51,29 @@ bool InterviewEngine::EvaluateCondition(std::string& line, const Question& q) {
 }
 
 int InterviewEngine::FindLastUndone() const {
-    for (int i = int(m_stack.size()) - 1; i >= 0; --i) {
-        if (m_stack[std::size_t(i)]->done == 0)
+    const qv::PageStack::Entries& stack = m_pages->entries();
+    for (int i = int(stack.size()) - 1; i >= 0; --i) {
+        if (stack[std::size_t(i)]->done == 0)
             return i;
     }
     return -1;
 }
 
+void InterviewEngine::setPageStack(qv::PageStack* pages) {
+    m_pages = pages ? pages : &m_ownPages;
+    m_current = nullptr;
+}
+
+Question* InterviewEngine::currentQuestion() const {
+    for (const auto& entry : m_pages->entries()) {
+        if (entry.get() == m_current)
+            return m_current;
+    }
+    return nullptr;
+}
+
 void InterviewEngine::ClearStack() {
-    m_stack.clear();
+    Stack().clear();
     m_current = nullptr;
 }
 
@@ -96,7 +110,7 @@ void InterviewEngine::PushPassed(std::unique_ptr<Question> q, const std::string&
     q->copyContext = m_copyContext;
     q->keep = 1;
     q->done = 0;
-    m_stack.push_back(std::move(q));
+    Stack().push_back(std::move(q));
 }
 
 // Walks an audit script from `wanted` to the first question that applies: one whose firing
@@ -166,7 +180,7 @@ void InterviewEngine::Place(std::unique_ptr<Question> q, const std::string& scri
     }
     std::string parentTarget = "None";
     const int parentAt = FindLastUndone();
-    const Question* parent = parentAt >= 0 ? m_stack[std::size_t(parentAt)].get() : nullptr;
+    const Question* parent = parentAt >= 0 ? Stack()[std::size_t(parentAt)].get() : nullptr;
     if (m_interviewMode) {
         if (!q->nextQuestions.empty())
             q->keep = 1;
@@ -184,21 +198,21 @@ void InterviewEngine::Place(std::unique_ptr<Question> q, const std::string& scri
                 q->historyId = m_historyAdd ? m_historyAdd(*q) : 0;
             }
         } else {
-            if (!keepTop && !m_stack.empty()) {
-                if (m_current == m_stack.back().get())
+            if (!keepTop && !Stack().empty()) {
+                if (m_current == Stack().back().get())
                     m_current = nullptr;
-                m_stack.pop_back();
+                Stack().pop_back();
             }
             q->branch = 1;
         }
     }
-    if (!m_stack.empty() && pf::iequals(m_stack.back()->script, q->script) &&
-        pf::iequals(m_stack.back()->name, q->name)) {
-        m_stack.back() = std::move(q);
+    if (!Stack().empty() && pf::iequals(Stack().back()->script, q->script) &&
+        pf::iequals(Stack().back()->name, q->name)) {
+        Stack().back() = std::move(q);
     } else {
-        m_stack.push_back(std::move(q));
+        Stack().push_back(std::move(q));
     }
-    m_current = m_stack.back().get();
+    m_current = Stack().back().get();
 }
 
 bool InterviewEngine::LoadScript(const std::string& name, bool isBranch, bool keepTop,
@@ -281,11 +295,11 @@ bool ApplyTargetRules(Question& q, const std::string& target) {
 } // namespace
 
 void InterviewEngine::RemoveFromStack(std::size_t position) {
-    if (position >= m_stack.size())
+    if (position >= Stack().size())
         return;
-    if (m_current == m_stack[position].get())
+    if (m_current == Stack()[position].get())
         m_current = nullptr;
-    m_stack.erase(m_stack.begin() + std::ptrdiff_t(position));
+    Stack().erase(Stack().begin() + std::ptrdiff_t(position));
 }
 
 void InterviewEngine::AdvanceCopy(Question& q) {
@@ -302,10 +316,10 @@ void InterviewEngine::AdvanceCopy(Question& q) {
 }
 
 bool InterviewEngine::FireCurrentConditions() {
-    Question* q = m_current;
+    Question* q = currentQuestion();
     if (!q)
         return false;
-    const std::size_t top = m_stack.size() - 1;
+    const std::size_t top = Stack().size() - 1;
     // The question may be freed below; its lines are read from a copy.
     const std::vector<std::string> lines = q->conditions;
     for (const std::string& line : lines) {
@@ -323,7 +337,7 @@ bool InterviewEngine::FireCurrentConditions() {
             AdvanceCopy(*q);
         if (ApplyTargetRules(*q, target))
             drop = false;
-        if (drop && top < m_stack.size() && m_stack[top].get() == q)
+        if (drop && top < Stack().size() && Stack()[top].get() == q)
             RemoveFromStack(top);
         if (LoadScript(target))
             return true;
@@ -335,7 +349,7 @@ bool InterviewEngine::FireCurrentConditions() {
 }
 
 bool InterviewEngine::FireNextAudit() {
-    Question* q = m_current;
+    Question* q = currentQuestion();
     if (!q || q->nextAudit.empty())
         return false;
     ApplyTargetRules(*q, q->nextAudit);
@@ -378,8 +392,8 @@ bool InterviewEngine::WalkStack(bool& stop) {
     std::string pending;
     stop = false;
     bool result = false;
-    for (std::size_t i = m_stack.size(); i-- > 0 && !result;) {
-        Question& e = *m_stack[i];
+    for (std::size_t i = Stack().size(); i-- > 0 && !result;) {
+        Question& e = *Stack()[i];
         const bool dropAfter = e.keep == 0;
         if (e.waiting) {
             stop = true;
@@ -405,11 +419,11 @@ bool InterviewEngine::WalkStack(bool& stop) {
 bool InterviewEngine::GoNext() {
     bool result = m_interviewMode ? FireCurrentConditions() : FireNextAudit();
     bool stop = false;
-    while (!result && !m_stack.empty()) {
-        const std::size_t before = m_stack.size();
+    while (!result && !Stack().empty()) {
+        const std::size_t before = Stack().size();
         result = WalkStack(stop);
         // A pass that neither loaded nor shrank the stack would repeat itself for ever.
-        if (!result && m_stack.size() == before)
+        if (!result && Stack().size() == before)
             break;
     }
     m_advancing = false;
@@ -418,12 +432,12 @@ bool InterviewEngine::GoNext() {
 
 void InterviewEngine::SetCopyContext(const Question& q, const CopyContext& context) {
     m_copyContext = context;
-    for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+    for (auto it = Stack().rbegin(); it != Stack().rend(); ++it) {
         if ((*it)->historyId == q.historyId) {
             (*it)->copyContext = context;
             break;
         }
     }
-    if (m_current && m_current->historyId == q.historyId)
-        m_current->copyContext = context;
+    if (Question* current = currentQuestion(); current && current->historyId == q.historyId)
+        current->copyContext = context;
 }

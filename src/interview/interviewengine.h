@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interview/conditionengine.h"
+#include "interview/pagestack.h"
 #include "interview/question.h"
 #include "interview/textscript.h"
 
@@ -61,8 +62,13 @@ public:
     // Set while the line being evaluated holds HAVENEXTCOPY.
     bool nextCopyMode() const { return m_nextCopyMode; }
 
-    const std::vector<std::unique_ptr<Question>>& branchStack() const { return m_stack; }
-    Question* currentQuestion() const { return m_current; }
+    const std::vector<std::unique_ptr<Question>>& branchStack() const { return m_pages->entries(); }
+    // The branch stack lives in `pages` from now on (the application's, saved with the return);
+    // null gives the engine its own again.
+    void setPageStack(qv::PageStack* pages);
+    // The question shown; null when it has left the stack (the stack was cleared or read back
+    // from a return since).
+    Question* currentQuestion() const;
     // Position of the topmost entry whose done is 0, or -1.
     int FindLastUndone() const;
     // Frees every question of the stack.
@@ -102,9 +108,13 @@ private:
     void AdvanceCopy(Question& q);
     void RemoveFromStack(std::size_t position);
 
+    qv::PageStack::Entries& Stack() { return m_pages->entries(); }
+
     const qv::ModuleSet& m_modules;
     std::string m_scriptDir;
-    std::vector<std::unique_ptr<Question>> m_stack;
+    qv::PageStack m_ownPages;
+    qv::PageStack* m_pages = &m_ownPages;
+    // Compared with the stack's entries only: it may outlive the entry it pointed to.
     Question* m_current = nullptr;
     std::string m_currentScript;
     bool m_interviewMode = true;

@@ -140,6 +140,14 @@ void CStepsPanel::selectQuestion(const std::string& fullName) {
     m_list->setCurrentRow(row);
 }
 
+pf::LRESULT CStepsPanel::onMessage(unsigned msg, pf::WPARAM, pf::LPARAM lparam) {
+    if (msg != pf::UM_QUESTION_SHOWN)
+        return 0;
+    if (const auto* q = reinterpret_cast<const Question*>(lparam))
+        selectQuestion(q->script + "_" + q->name);
+    return 1;
+}
+
 bool CStepsPanel::rowChecked(int row) const {
     const QListWidgetItem* item = m_list->item(row);
     return item && item->data(kDoneRole).toBool();

@@ -2,6 +2,7 @@
 
 #include "interview/question.h"
 #include "interview/topiclist.h"
+#include "platform/messages.h"
 
 #include <QWidget>
 
@@ -18,8 +19,9 @@ namespace qv {
 class CRefundIndicator;
 
 // The interview's topics beside its page, a check mark on each finished one, the refund
-// indicator and the e-file button below them. Choosing a row sends the interview there.
-class CStepsPanel final : public QWidget {
+// indicator and the e-file button below them. Choosing a row sends the interview there. As
+// the main window's interview bar it hears UM_QUESTION_SHOWN and selects the question's row.
+class CStepsPanel final : public QWidget, public pf::MsgTarget {
     Q_OBJECT
 public:
     // What choosing a row does.
@@ -43,6 +45,8 @@ public:
     static RowAction ActionFor(int row, const TopicList& topics, CFormManager* federal);
     // As a click on the row.
     void activateRow(int row);
+
+    pf::LRESULT onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lparam) override;
 
     CRefundIndicator* indicator() const { return m_indicator; }
     QToolButton* efileButton() const { return m_efile; }

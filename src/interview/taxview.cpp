@@ -245,7 +245,10 @@ void CTaxView::SetHelpTopic(const Question& q) {
 }
 
 void CTaxView::ShowQuestion(Question& q) {
-    m_shown = &q;
+    if (m_frame)
+        pf::sendMessage(m_frame, pf::UM_QUESTION_SHOWN, 1, reinterpret_cast<pf::LPARAM>(&q));
+    m_shownAdvisor = q.advisorScript;
+    m_shownTaxGuide = q.tgxHelpId;
     m_shownName = q.script + "_" + q.name;
     m_pageMode = Has(pf::upper(q.script), "IV_") ? 2 : 4;
     ShowImages(q);
@@ -294,6 +297,26 @@ CField* CTaxView::pageField() const {
     return nullptr;
 }
 
+void CTaxView::OpenSupportingForm() {
+    CFormCopy* copy = nullptr;
+    CField* field = focusedField(&copy);
+    if (!field || !copy || !field->TestFlag(FF_SUPPORTED) || !m_seams ||
+        !m_seams->openSupportingForm)
+        return;
+    const CopyContext& c = m_flow.copyContext();
+    const qv::FieldRef ref{
+        std::uint16_t(c.module ? c.module : 1), std::uint16_t(copy->GetFormIndex()),
+        std::uint16_t(copy->GetCopyNumber()), std::uint16_t(field->GetFieldNumber())};
+    const qv::FieldRef chosen = m_seams->openSupportingForm(ref);
+    if (!chosen.module)
+        return;
+    // The copy chosen is the one the interview works on from now on.
+    const CopyContext context{std::uint8_t(chosen.module), chosen.form, chosen.copy};
+    m_flow.setCopyContext(context);
+    if (Question* current = m_flow.engine().currentQuestion())
+        m_flow.engine().SetCopyContext(*current, context);
+}
+
 void CTaxView::FieldCommand(int id) {
     CFormCopy* copy = nullptr;
     CField* field = focusedField(&copy);
@@ -310,13 +333,38 @@ void CTaxView::FieldCommand(int id) {
     m_page->refreshControls();
 }
 
+bool CTaxView::handlesCommand(int id) const {
+    switch (id) {
+    case Copy:
+    case Cut:
+    case Paste:
+    case SupportingForm:
+    case OverrideField:
+    case ClearOverride:
+    case MarkEstimate:
+    case AddDetails:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CTaxView::IsCommandEnabled(int id) const {
     switch (id) {
     case Continue:
         return m_continue->isVisibleTo(this) && m_continue->isEnabled();
+    case Copy:
+    case Cut:
+    case Paste: {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && m_page->isAncestorOf(focus);
+    }
+    case SupportingForm: {
+        CField* field = focusedField();
+        return field && field->TestFlag(FF_SUPPORTED) && m_seams && m_seams->openSupportingForm;
+    }
     case Details:
     case AddDetails:
-    case SupportingForm:
     case OverrideField:
     case ClearOverride:
     case MarkEstimate:
@@ -331,12 +379,12 @@ bool CTaxView::RunCommand(int id) {
     case Continue:
         return DoContinue();
     case Advisor:
-        if (m_shown && !m_shown->advisorScript.empty() && m_seams && m_seams->showHelp)
-            m_seams->showHelp("TAX GUIDE/" + pf::upper(m_shown->advisorScript));
+        if (!m_shownAdvisor.empty() && m_seams && m_seams->showHelp)
+            m_seams->showHelp("TAX GUIDE/" + pf::upper(m_shownAdvisor));
         return true;
     case TaxGuide:
-        if (m_shown && !m_shown->tgxHelpId.empty() && m_seams && m_seams->showHelp) {
-            std::string page = pf::upper(m_shown->tgxHelpId);
+        if (!m_shownTaxGuide.empty() && m_seams && m_seams->showHelp) {
+            std::string page = pf::upper(m_shownTaxGuide);
             if (page.rfind("EXPERT HELP/", 0) == 0)
                 page = page.substr(12);
             m_seams->showHelp("EXPERT HELP/" + page);
@@ -357,6 +405,7 @@ bool CTaxView::RunCommand(int id) {
         return true;
     }
     case SupportingForm:
+        OpenSupportingForm();
         return true;
     case OverrideField:
     case ClearOverride:
@@ -441,6 +490,8 @@ pf::LRESULT CTaxView::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lpar
         if (m_details)
             m_details->setEnabled(focusedField() != nullptr);
         return 1;
+    case pf::UM_GET_FIELD_REF:
+        return pf::sendMessage(m_page, msg, wparam, lparam);
     case pf::UM_GOTO_FIELD:
         m_details->setEnabled(true);
         if (CField* field = focusedField())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commandtable.h"
 #include "interview/question.h"
 #include "platform/messages.h"
 #include "platform/view.h"
@@ -40,7 +41,10 @@ enum : unsigned {
 // The interview view: the current question's page, the left-hand images, the step and side
 // buttons, and the steps panel. It draws what the question flow decides and turns page
 // buttons into page commands.
-class CTaxView final : public QWidget, public pf::View, public pf::MsgTarget {
+class CTaxView final : public QWidget,
+                       public pf::View,
+                       public pf::MsgTarget,
+                       public qv::CommandTarget {
 public:
     // The view's own commands (ids) beside the page commands sent by name.
     enum Command : int {
@@ -73,6 +77,9 @@ public:
     void setSeams(const qv::AppSeams* seams) { m_seams = seams; }
     // Runs a main-window command; false when it could not run.
     std::function<bool(int id)> frameCommand;
+    // The main window, told of each question about to be shown (UM_QUESTION_SHOWN); may be
+    // null.
+    void setFrame(pf::MsgTarget* frame) { m_frame = frame; }
     // A value was stored on the page (the refund indicator follows).
     std::function<void()> onValueStored;
     // The frame is told which panes the question wants (message 0x81B).
@@ -92,6 +99,12 @@ public:
     bool DoContinue();
 
     pf::LRESULT onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lparam) override;
+
+    // While the view is the active one, the Edit menu's clipboard and field commands act on
+    // the page's focused control and field.
+    bool handlesCommand(int id) const override;
+    bool isCommandEnabled(int id) const override { return IsCommandEnabled(id); }
+    void runCommand(int id) override { RunCommand(id); }
 
     InterviewFlow& flow() { return m_flow; }
     const qv::ModuleSet& modules() const { return m_modules; }
@@ -124,10 +137,13 @@ private:
     void ShowPanes(const Question& q);
     void SetHelpTopic(const Question& q);
     void FieldCommand(int id);
+    // 32776: the supporting-form dialog for the focused field; its copy becomes the context.
+    void OpenSupportingForm();
 
     InterviewFlow& m_flow;
     const qv::ModuleSet& m_modules;
     const qv::AppSeams* m_seams = nullptr;
+    pf::MsgTarget* m_frame = nullptr;
     std::string m_scriptFolder;
     bool m_small = false;
     HtmlWindow* m_page = nullptr;
@@ -146,5 +162,7 @@ private:
     std::string m_helpArchive;
     std::string m_helpPage;
     std::string m_shownName;
-    const Question* m_shown = nullptr;
+    // The shown question's help pages, kept as text: the question itself may leave the stack.
+    std::string m_shownAdvisor;
+    std::string m_shownTaxGuide;
 };

@@ -268,13 +268,23 @@ bool CTaxDoc::OpenDocumentFile(const std::string& path) {
         return false;
     }
     setPathName(path, true);
+    if (onReturnOpened)
+        onReturnOpened(false);
     return true;
 }
 
 bool CTaxDoc::NewDocumentFile() {
     if (!SaveModified())
         return false;
-    return OnNewDocument();
+    return NewStartupDocument();
+}
+
+bool CTaxDoc::NewStartupDocument() {
+    if (!OnNewDocument())
+        return false;
+    if (onReturnOpened)
+        onReturnOpened(true);
+    return true;
 }
 
 bool CTaxDoc::OpenReturnFile(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "platform/document.h"
 
+#include <functional>
 #include <string>
 
 class CMemDataFile;
@@ -71,6 +72,13 @@ public:
     bool LoadHistory();
     // Puts the page-stack and history blobs; 1 or 0.
     int SaveHistory();
+
+    // The document template's notice after every New and Open that succeeded; the main
+    // frame's offers follow it (UM_OPENING_NOTICE, UM_RETURN_OPENED).
+    std::function<void(bool newReturn)> onReturnOpened;
+    // The start-up's new return when no return could be opened: as New, without the question
+    // to save the return that is not there.
+    bool NewStartupDocument();
 
     // Backup and Restore Backup are marked while they run (no state offers after the open).
     bool IsRestoring() const { return m_restoring; }

@@ -1,8 +1,11 @@
 #include "app/appsettings.h"
 #include "app/autosaver.h"
+#include "app/commandids.h"
 #include "app/fieldhelpers.h"
 #include "app/fieldstatus.h"
 #include "app/formviewhost.h"
+#include "app/interviewviewhost.h"
+#include "app/lockkeypanes.h"
 #include "app/mainframe.h"
 #include "app/maintoolbar.h"
 #include "app/programbitmaps.h"
@@ -11,22 +14,34 @@
 #include "app/taxapp.h"
 #include "app/viewmanager.h"
 #include "app/windowview.h"
+#include "forms/fieldedit.h"
+#include "forms/formpagewnd.h"
+#include "interview/pagestack.h"
+#include "interview/question.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"
+#include "platform/lockkeys.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "storage/taxdoc.h"
 #include "testenv.h"
 
 #include <quorva/field.h>
+#include <quorva/formmanager.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -177,6 +192,69 @@ TEST(MainFrame, ToolbarButtonsFollowTheirCommands) {
     EXPECT_EQ(x(103).right() + 1 + 20, x(32855).left());
 }
 
+TEST(MainFrame, LockKeyPanesShowTheKeysThatAreOn) {
+    std::map<pf::LockKey, bool> on;
+    pf::setLockKeySource([&on](pf::LockKey key) { return on[key]; });
+    {
+        qv::CMainFrame frame;
+        frame.show();
+        qv::CLockKeyPanes& panes = frame.lockKeyPanes();
+        const auto texts = [&panes] {
+            return panes.text(pf::LockKey::Caps).toStdString() + "|" +
+                   panes.text(pf::LockKey::Num).toStdString() + "|" +
+                   panes.text(pf::LockKey::Scroll).toStdString();
+        };
+        EXPECT_EQ("||", texts());
+        // A key released anywhere in the window reads the locks again.
+        on[pf::LockKey::Caps] = on[pf::LockKey::Scroll] = true;
+        QTest::keyRelease(&frame, Qt::Key_CapsLock);
+        EXPECT_EQ("CAP||SCRL", texts());
+        on[pf::LockKey::Caps] = false;
+        on[pf::LockKey::Num] = true;
+        QTest::keyRelease(&frame, Qt::Key_NumLock);
+        EXPECT_EQ("|NUM|SCRL", texts());
+    }
+    pf::setLockKeySource({});
+    // Without an X server (the tests' off-screen platform) every lock reads as off.
+    EXPECT_FALSE(pf::lockKeyOn(pf::LockKey::Caps));
+}
+
+TEST(MainFrame, MainToolbarTileRunsTheFullWidth) {
+    qv::CMainFrame frame;
+    frame.resize(frame.minimumTrackingSize().width() + 700, frame.minimumTrackingSize().height());
+    frame.show();
+    QApplication::processEvents();
+    QToolBar* bar = frame.mainBar();
+    EXPECT_EQ(frame.width(), bar->width());
+    const QImage shot = frame.grab().toImage();
+    shot.save(QString::fromStdString(qvtest::artifactDir() + "mainbar-wide.png"));
+    // Below the buttons, every column of the bar is the tile's green, to the window's edge.
+    const int y = bar->geometry().bottom() - 1;
+    for (int x = 0; x < frame.width(); x += 7) {
+        const QColor c = shot.pixelColor(x, y);
+        EXPECT_LT(c.red(), c.green()) << x;
+    }
+}
+
+TEST(MainFrame, QuestionShownGoesToTheInterviewBar) {
+    qv::CMainFrame frame;
+    struct Bar : pf::MsgTarget {
+        std::vector<const void*> heard;
+        pf::LRESULT onMessage(unsigned msg, pf::WPARAM, pf::LPARAM lparam) override {
+            if (msg == pf::UM_QUESTION_SHOWN)
+                heard.push_back(reinterpret_cast<const void*>(lparam));
+            return 1;
+        }
+    } bar;
+    frame.setInterviewBarContent(&bar);
+    Question q;
+    EXPECT_EQ(1,
+              pf::sendMessage(&frame, pf::UM_QUESTION_SHOWN, 1, reinterpret_cast<pf::LPARAM>(&q)));
+    EXPECT_EQ(1,
+              pf::sendMessage(&frame, pf::UM_QUESTION_SHOWN, 0, reinterpret_cast<pf::LPARAM>(&q)));
+    EXPECT_EQ(std::vector<const void*>{&q}, bar.heard);
+}
+
 TEST(ProgramBitmaps, EveryNamedBitmapRendersCrispAtEachPixelRatio) {
     const char* names[] = {"IDB_MTBACK", "IDB_GTILE3",  "407",          "IDB_XCLOSE",
                            "IDB_SPLASH", "IDB_INTRO_M", "IDB_REDALERT", "IDB_HTMLROUND",
@@ -233,6 +311,24 @@ TEST_F(FrameAppTest, OneInstalledStateIsOfferedOnceAndNoLeavesTheReturnAlone) {
     EXPECT_EQ(1u, qvtest::shownBoxes().size());
 }
 
+TEST_F(FrameAppTest, AReturnOpenedWhileABackupIsRestoredGetsNoStateOffer) {
+    pf::Profile::app().writeString("Modules", "IL", "1");
+    start();
+    const std::string offer = "The " + app.modules().GetByNumber(2)->GetModuleTitle() +
+                              " state module has been installed, would you like to include it "
+                              "in this return?";
+    qvtest::expectBox(offer, pf::IDNO, pf::MB_YESNO | pf::MB_ICONQUESTION);
+    closeNext("Import Quorva 2001 Return");
+    QApplication::processEvents();
+    ASSERT_EQ(1u, qvtest::shownBoxes().size());
+    // The document's notice for a restored backup (lparam 1) makes no offer; an open does.
+    EXPECT_EQ(1, pf::sendMessage(app.mainFrame(), pf::UM_RETURN_OPENED, 0, 1));
+    EXPECT_EQ(1u, qvtest::shownBoxes().size());
+    qvtest::expectBox(offer, pf::IDNO, pf::MB_YESNO | pf::MB_ICONQUESTION);
+    EXPECT_EQ(1, pf::sendMessage(app.mainFrame(), pf::UM_RETURN_OPENED, 0, 0));
+    EXPECT_EQ(2u, qvtest::shownBoxes().size());
+}
+
 TEST_F(FrameAppTest, NoStatePromptUnlessTheClientLivesWithoutAStateTax) {
     for (const bool texas : {true, false}) {
         SCOPED_TRACE(texas);
@@ -277,6 +373,52 @@ TEST_F(FrameAppTest, FieldStatusAndBarsFollowTheMainView) {
     panes->RunCommand(136);
     EXPECT_DOUBLE_EQ(1.0, frame->views().upperShare());
     QApplication::processEvents();
+}
+
+TEST_F(FrameAppTest, EditCommandsActOnTheLowerFormPaneWhileItHasTheFocus) {
+    ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
+    qv::CMainFrame* frame = app.mainFrame();
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CFormManager* fm = app.modules().federal()->formManager();
+    const int form = fm->FindForm("USF1040");
+    const qv::FieldRef ref{1, std::uint16_t(form), 1,
+                           std::uint16_t(fm->FindField(form, "FNAME", 0))};
+    qv::CWindowView* panes = app.windowView();
+    pf::sendMessage(panes, qv::CWindowView::UM_SET_REF, 0, CFieldEdit::PackFieldRef(ref));
+    pf::sendMessage(panes, qv::CWindowView::UM_SHOW_VIEW, 1);
+    pf::sendMessage(panes, qv::CWindowView::UM_SHOW_FORM_PANE, 5);
+    pf::sendMessage(panes, qv::CWindowView::UM_SHOW_REF, 1);
+    QApplication::processEvents();
+    CFieldEdit* edit = panes->formPane()->editor();
+    ASSERT_TRUE(edit->isVisibleTo(panes->formPane()->viewport()));
+    edit->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(edit, QStringLiteral("Avery"));
+    edit->selectAll();
+    qv::CommandTable& commands = frame->commands();
+    // The interview above has nothing selected; the pane's field is what the commands see.
+    ASSERT_TRUE(commands.isEnabled(qv::cmd::EditCut));
+    ASSERT_TRUE(commands.execute(qv::cmd::EditCut));
+    EXPECT_EQ("", edit->text().toStdString());
+    EXPECT_EQ("Avery", QApplication::clipboard()->text().toStdString());
+    EXPECT_FALSE(commands.isEnabled(qv::cmd::EditCopy)); // nothing selected now
+    ASSERT_TRUE(commands.execute(qv::cmd::EditPaste));
+    ASSERT_TRUE(commands.execute(qv::cmd::EditPaste));
+    EXPECT_EQ("AveryAvery", edit->text().toStdString());
+    edit->selectAll();
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(commands.execute(qv::cmd::EditCopy));
+    EXPECT_EQ("AveryAvery", QApplication::clipboard()->text().toStdString());
+}
+
+TEST_F(FrameAppTest, InterviewKeepsItsBranchStackInTheReturnsPageStack) {
+    ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
+    ASSERT_NE(nullptr, app.interview());
+    EXPECT_EQ(&app.pageStack().entries(), &app.interview()->engine().branchStack());
+    ASSERT_FALSE(app.pageStack().empty());
+    EXPECT_EQ("HomePage", app.pageStack().at(app.pageStack().size() - 1).name);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "interview/interviewflow.h"
 #include "interview/stepspanel.h"
 #include "interview/topiclist.h"
+#include "storage/historyblob.h"
 #include "storage/memdatafile.h"
 #include "testenv.h"
 
@@ -126,6 +127,27 @@ TEST_F(FlowTest, JourneyWithBranchesCopiesGlueAndBack) {
     ASSERT_TRUE(flow.Continue());
     EXPECT_EQ("End", shown.back());
     EXPECT_EQ(0, explorerOpened);
+}
+
+TEST_F(FlowTest, BranchStackIsThePageStackSavedAndReadBackWithTheReturn) {
+    qv::PageStack pages;
+    engine.setPageStack(&pages);
+    ASSERT_TRUE(flow.LoadByName("IV_USFlow_Home"));
+    ASSERT_TRUE(flow.Continue());
+    ASSERT_EQ(2u, pages.size());
+    EXPECT_EQ("Home", pages.at(0).name);
+    EXPECT_EQ(0, pages.at(0).done);
+    EXPECT_EQ("Name", pages.at(1).name);
+    // The return is saved and opened again: its stack is read back in place of the one shown.
+    qv::PageStack reread;
+    ASSERT_TRUE(qv::ParsePageStack(qv::SerializePageStack(pages, 200), reread));
+    pages = reread;
+    EXPECT_EQ(nullptr, engine.currentQuestion());
+    // The walk comes back to the question left open: Home's next-question list sends to End.
+    ASSERT_TRUE(flow.Continue());
+    EXPECT_EQ("End", shown.back());
+    engine.setPageStack(nullptr);
+    EXPECT_TRUE(engine.branchStack().empty());
 }
 
 TEST_F(FlowTest, WaitingEntryStopsOneContinueOnly) {

@@ -291,6 +291,30 @@ TEST_F(TaxViewTest, HelpTopicAndStepsPanelSelection) {
     EXPECT_EQ("HomePage", shownName());
 }
 
+TEST_F(TaxViewTest, MainWindowHearsOfEachQuestionBeforeItIsDrawn) {
+    start();
+    struct Frame : pf::MsgTarget {
+        CTaxView* view = nullptr;
+        std::vector<std::string> heard; // the question, and the page mode still shown
+        pf::LRESULT onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lparam) override {
+            const auto* q = reinterpret_cast<const Question*>(lparam);
+            if (msg == pf::UM_QUESTION_SHOWN && wparam == 1 && q)
+                heard.push_back(q->name + "/" + std::to_string(view->pageMode()));
+            return 1;
+        }
+    } frame;
+    frame.view = view.get();
+    view->setFrame(&frame);
+    Question audit = page("ID_CONTINUE", "ID_HTMLWND");
+    audit.script = "AD_USTest";
+    view->ShowQuestion(audit);
+    ASSERT_TRUE(flow->LoadByName("IV_USInterview_HomePage"));
+    ASSERT_TRUE(view->DoContinue());
+    // The audit page set mode 4; the interview page is announced before its mode is taken.
+    EXPECT_EQ((std::vector<std::string>{"Page/2", "HomePage/4", "Step1/2"}), frame.heard);
+    view->setFrame(nullptr);
+}
+
 TEST_F(TaxViewTest, EfileBypassCommands) {
     start();
     field("USFInterviewA", 1, "Step1Comp")->SetChecked(1);

@@ -19,8 +19,8 @@ Question page(const std::string& script, const std::string& name) {
 
 std::vector<std::string> names(const qv::PageStack& stack) {
     std::vector<std::string> out;
-    for (const Question& q : stack.pages())
-        out.push_back(q.name);
+    for (const auto& q : stack.entries())
+        out.push_back(q->name);
     return out;
 }
 
