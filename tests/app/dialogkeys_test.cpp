@@ -140,7 +140,10 @@ const DialogCase kDialogs[] = {
      {{Qt::Key_Return}},
      QDialog::Accepted},
     {"VersionInformationCheckUpdates",
-     [](CTaxApp& a) { run(a, qv::cmd::VersionInformation); },
+     [](CTaxApp& a) {
+         a.seams().checkForUpdates = [] {}; // the updater is a program of its own
+         run(a, qv::cmd::VersionInformation);
+     },
      "QTreeWidget",
      {{Qt::Key_U, Qt::AltModifier}},
      CVersionInfoDlg::CheckUpdates},

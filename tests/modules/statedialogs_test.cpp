@@ -10,7 +10,10 @@
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
 #include "platform/messagebox.h"
+#include "platform/paths.h"
 #include "testenv.h"
+
+#include <filesystem>
 
 #include <QAction>
 #include <QListWidget>
@@ -102,6 +105,10 @@ TEST_F(ModuleListTest, ResetStateDataSkipsAStateWithOpenForms) {
 TEST_F(ModuleListTest, VersionInformationNamesEachPart) {
     load({"IL"});
     VersionInformation info = ReadVersionInformation(modules);
+    EXPECT_EQ(std::string::npos, info.text.find("Electronic Filing Module - Not Installed"));
+    // Without the transmitter beside the program the line says so.
+    std::filesystem::remove(pf::progDir() + "Transmit.so");
+    info = ReadVersionInformation(modules);
     EXPECT_NE(std::string::npos, info.text.find("Electronic Filing Module - Not Installed\n"));
     EXPECT_EQ(0u, info.text.find("Federal Version Information:\n    Main Application - "));
     EXPECT_TRUE(info.states.empty()); // the dialog then shows "No States Selected"

@@ -148,6 +148,9 @@ TEST_F(EfileReturnTest, FilingInstructionPagesAreFilledInFromTheReturn) {
         const std::string entry = std::string(archive) == "TAX GUIDE.DAT"
                                       ? std::string("FILE_USWEFFILINGINST")
                                       : std::string("FILE_ILWEFFILINGINST");
+        // The test's program folder links to the built archives: replace the link, never
+        // write through it.
+        fs::remove(pf::progDir() + archive);
         const qvtest::ToolRun run =
             qvtest::runTool("qvdat", {"pack", pf::progDir() + archive, entry + "=" + page});
         ASSERT_EQ(0, run.status) << run.err;

@@ -112,7 +112,7 @@ TEST_F(ReturnFile, SavingWritesTheSectionSetOnceHoweverOftenItSaves) {
     };
     const std::string appData = "2002 DELUXE FINAL 1.0 " + versionText("FEDCALC.so") + " " +
                                 versionText("FEDPRINT.so") + " " + versionText("FORMCAST.so") +
-                                " 0.0";
+                                " " + versionText("Transmit.so");
     EXPECT_EQ(appData + '\0', entry("APPDATA"));
     EXPECT_EQ(std::string("QV-RETAIL") + '\0', entry("PRODUCTCODE"));
     EXPECT_EQ(modules.federal()->GetModuleVersion() + " ACTIVE" + '\0', entry("MODDATA_FEDERAL"));
