@@ -10,6 +10,10 @@ namespace qv::formcast {
 namespace {
 
 constexpr int kMaxSide = 20000; // logical units: beyond any page
+// A line of symbol text is one row of glyphs; a damaged metafile can ask for a
+// huge font and a long run of advances whose product would be gigabytes of
+// canvas. Anything past this area is not a line of text.
+constexpr long long kMaxArea = 8'000'000;
 
 } // namespace
 
@@ -21,7 +25,8 @@ bool DrawSymbolText(pf::Dc& dc, int x, int y, const std::string& text,
     const int width =
         advances.empty() ? measured.cx : std::accumulate(advances.begin(), advances.end(), 0);
     const int height = measured.cy;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        static_cast<long long>(width) * height > kMaxArea)
         return false;
     QImage canvas(width, height, QImage::Format_RGB32);
     if (canvas.isNull())
