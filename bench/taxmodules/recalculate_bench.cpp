@@ -79,7 +79,25 @@ void RecalculateAllLargeReturn(benchmark::State& state) {
     set(*fm, first("USF8863"), "LIFEEXP", 400000);
     set(*fm, first("USF8880"), "DEFERRALS", 200000);
     set(*fm, first("USSchR"), "L13b", 100000);
-    copies("USD1099DIV", 20, {{"ORDDIV", 25000}, {"CAPGAINDIST", 5000}});
+    copies("USD1099DIV", 20,
+           {{"ORDDIV", 25000},
+            {"CAPGAINDIST", 5000},
+            {"RATE28GAIN", 1000},
+            {"QUAL5YRGAIN", 1000},
+            {"SEC1250GAIN", 500}});
+    // Business property sales for Form 4797, one of each kind of property, and Form 2210.
+    for (int i = 0; i < 30; ++i) {
+        CFormCopy* c = fm->AddFormCopy(fm->FindForm("USDBUSASS"), 1, 0);
+        setText(*fm, c, "ACQUIRED", i % 2 == 0 ? "01/15/1995" : "03/01/2002");
+        setText(*fm, c, "SOLD", "06/30/2002");
+        set(*fm, c, "PROPTYPE", i % 3);
+        set(*fm, c, "SALES", 2000000 + i * 100);
+        set(*fm, c, "BASIS", 1500000);
+        set(*fm, c, "DEPR", i % 3 == 2 ? 0 : 400000);
+    }
+    CFormCopy* penalty = fm->AddFormCopy(fm->FindForm("USF2210"), 1, 0);
+    set(*fm, penalty, "PYTAX", 2000000);
+    set(*fm, penalty, "PYAGI", 20000000);
     for (auto _ : state) {
         fm->RecalculateAll();
         benchmark::ClobberMemory();

@@ -1,10 +1,14 @@
 #include "federalcalculation.h"
 
 #include "alternativeminimumtax.h"
+#include "businessproperty.h"
+#include "capitalgaintax.h"
 #include "educationcredits.h"
 #include "educationdeductions.h"
+#include "estimatedpenalty.h"
 #include "federalkindcalculation.h"
 #include "governmentpayments.h"
+#include "kiddietax.h"
 #include "personalcredits.h"
 #include "rentalsandfarms.h"
 #include "retirementincome.h"
@@ -320,10 +324,16 @@ void calculateFederal(ModuleFormManager& fm) {
     // Schedule B, line 6: ordinary dividends, box 1 of every Form 1099-DIV; Form 1040, line 9.
     std::int64_t dividends = 0;
     std::int64_t distributions = 0;
+    // Boxes 2b-2d: the parts of box 2a that are 28 % rate gain, qualified 5-year gain and
+    // unrecaptured section 1250 gain.
+    std::int64_t distributed28 = 0, distributedFiveYear = 0, distributed1250 = 0;
     const auto divs = fm.copiesOf("USD1099DIV");
     for (ModuleCopy* c : divs) {
         dividends += c->value("ORDDIV");
         distributions += c->value("CAPGAINDIST");
+        distributed28 += c->value("RATE28GAIN");
+        distributedFiveYear += c->value("QUAL5YRGAIN");
+        distributed1250 += c->value("SEC1250GAIN");
     }
     const std::int64_t line9 = line("L9", set(schB, "L6", dividends));
     // Schedule B is needed when either part is over $400.
@@ -368,23 +378,28 @@ void calculateFederal(ModuleFormManager& fm) {
     const std::int64_t line29 = line("L29", (seTax + 1) / 2);
 
     // Schedule D: line 7 net short-term (sales less the 2001 carryover on line 6), line 16
-    // net long-term (sales, capital gain distributions on line 13, less the carryover on
-    // line 14), line 15 the 28 % rate gain, line 17 the sum; a net loss is allowed on line 18
-    // up to $3,000 ($1,500 married filing separately).
+    // net long-term (sales, the Form 4797 gain on line 11, capital gain distributions on line
+    // 13, less the carryover on line 14), line 15 the 28 % rate gain (column (g) of the sales
+    // and of line 13, less the carryover, which goes into both columns), line 17 the sum; a
+    // net loss is allowed on line 18 up to $3,000 ($1,500 married filing separately).
     ModuleCopy* schD = fm.firstCopy("USSchD");
     const CapitalGains gains = capitalGains(fm);
+    const BusinessPropertySales property = businessPropertySales(fm);
     const std::int64_t stCarry = schD ? schD->value("L6") : 0;
     const std::int64_t ltCarry = schD ? schD->value("L14") : 0;
     set(schD, "L3", gains.shortSales);
     const std::int64_t d7 = set(schD, "L7", gains.shortGain - stCarry);
     set(schD, "L10", gains.longSales);
+    const std::int64_t d11 = set(schD, "L11", property.capitalGain);
     set(schD, "L13", distributions);
-    const std::int64_t d15 = set(schD, "L15", gains.rate28);
-    const std::int64_t d16 = set(schD, "L16", gains.longGain + distributions - ltCarry);
+    set(schD, "L13g", distributed28);
+    const std::int64_t d15 = set(schD, "L15", gains.rate28 + distributed28 - ltCarry);
+    const std::int64_t d16 = set(schD, "L16", gains.longGain + d11 + distributions - ltCarry);
     const std::int64_t d17 = set(schD, "L17", d7 + d16);
     const std::int64_t lossLimit = status == Separate ? dollars(1500) : dollars(3000);
     const std::int64_t d18 = set(schD, "L18", d17 < 0 ? -std::min(-d17, lossLimit) : 0);
-    set(schD, "Needed", gains.any || stCarry != 0 || ltCarry != 0 || distributions != 0);
+    set(schD, "Needed",
+        gains.any || stCarry != 0 || ltCarry != 0 || distributions != 0 || d11 != 0);
     // Form 1040, line 13: capital gain, or the allowed loss.
     const std::int64_t line13 = line("L13", d17 >= 0 ? d17 : d18);
 
@@ -402,6 +417,8 @@ void calculateFederal(ModuleFormManager& fm) {
     line("L16a", retirement.pensionGross);
     const std::int64_t line16b = fromStatements("L16b", retirement.any, retirement.pensionTaxable);
     const std::int64_t line19 = fromStatements("L19", government.any, government.unemployment);
+    // Form 1040, line 14: other gains or losses, Form 4797, line 18.
+    fromStatements("L14", property.any, property.ordinary);
     // Form 1040, line 23: educator expenses. The adjustments that every worksheet of this
     // return subtracts: lines 23 and 27 through 33a.
     const std::int64_t line23 =
@@ -511,17 +528,33 @@ void calculateFederal(ModuleFormManager& fm) {
     const std::int64_t line40 = line("L40", exemptions(status, int(line6d), line36));
     // Form 1040, line 41: taxable income.
     const std::int64_t line41 = line("L41", std::max<std::int64_t>(0, line39 - line40));
-    // Form 1040, line 42: tax; with a net capital gain (lines 16 and 17 both gains) the
-    // Schedule D, Part IV tax on the smaller of the two.
-    std::int64_t tax42 = tax(status, line41);
+    // Form 1040, line 42: tax; with a net capital gain (lines 16 and 17 both gains) Schedule
+    // D, Part IV or its tax worksheet. The unrecaptured section 1250 gain comes from Form 4797
+    // and box 2d of the Forms 1099-DIV, the qualified 5-year gain from the sales, box 2c and
+    // Form 4797.
+    ScheduleDTaxInputs dTax;
+    dTax.status = status;
+    dTax.taxableIncome = line41;
+    dTax.line7 = d7;
+    dTax.line15 = d15;
+    dTax.line16 = d16;
+    dTax.line17 = d17;
+    dTax.unrecaptured1250 = property.unrecaptured1250 + distributed1250;
+    dTax.fiveYearGain = gains.fiveYear + distributedFiveYear + property.fiveYearGain;
+    std::int64_t tax42 = scheduleDTax(schD, fm.firstCopy("USWDTAX"), dTax);
     const bool partIV = d16 > 0 && d17 > 0;
-    if (partIV) {
-        // The 28 % rate gain is reduced by a net short-term loss.
-        const std::int64_t rate28 = std::max<std::int64_t>(0, d15 + std::min<std::int64_t>(0, d7));
-        tax42 = capitalGainTax(status, line41, std::min(d16, d17), rate28, gains.fiveYear);
+    // Form 8615: a child under 14 pays the parent's rate on investment income over $1,500.
+    if (ModuleCopy* f8615 = fm.firstCopy("USF8615")) {
+        ChildReturn child;
+        child.status = status;
+        child.birthDay = std::int32_t(f->value("TPDOB"));
+        child.itemizing = itemizing;
+        child.investmentIncome = line8a + line9 + std::max<std::int64_t>(0, line13) + line15b +
+                                 line16b + line19 + line20b;
+        child.taxableIncome = line41;
+        child.tax = tax42;
+        tax42 = kiddieTax(*f8615, child);
     }
-    set(schD, "QUAL5YR", gains.fiveYear);
-    set(schD, "TAX", partIV ? tax42 : 0);
     const std::int64_t line42 = line("L42", tax42);
     // Form 1040, line 43: Form 6251. With a net capital gain its Part III applies, which the
     // module does not figure: the line keeps what was typed on it.
@@ -656,6 +689,25 @@ void calculateFederal(ModuleFormManager& fm) {
     // Form 1040, line 70: overpaid, less the line 74 estimated tax penalty; line 71a:
     // refunded, less what line 72 applies to the 2003 estimated tax; line 73: amount you owe,
     // with the penalty (what of it the overpayment does not cover).
+    // Form 1040, line 74: the short method of Form 2210; without the form, or where only the
+    // regular method fits, the penalty typed on the line.
+    if (ModuleCopy* f2210 = fm.firstCopy("USF2210")) {
+        PenaltyInputs in;
+        in.status = status;
+        in.taxAfterCredits = line55;
+        in.otherTaxes = line56 + sumOf(*f, {"L57", "L58", "L59"});
+        in.earnedIncomeCredit = line64;
+        in.additionalChildCredit = line66;
+        in.withheld = line62 + line65;
+        in.estimated = line63;
+        for (int q = 0; q < 4 && est; ++q) {
+            in.installments[q] = est->value("PAID", q) + (q == 0 ? est->value("PRIOR") : 0);
+            in.paidOn[q] = std::int32_t(est->value("DATE", q));
+        }
+        const Penalty penalty = estimatedTaxPenalty(*f2210, in);
+        if (penalty.computed)
+            line("L74", penalty.amount);
+    }
     const std::int64_t balance = line69 - line61 - f->value("L74");
     const std::int64_t line70 = line("L70", std::max<std::int64_t>(0, balance));
     const std::int64_t line71a =

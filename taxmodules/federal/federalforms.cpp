@@ -5,6 +5,13 @@
 #include "federalincomekinds.h"
 #include "federalkinds.h"
 
+#include "businessproperty.h"
+#include "capitalgaintax.h"
+#include "estimatedpenalty.h"
+#include "kiddietax.h"
+
+#include <string>
+
 namespace qv {
 namespace {
 
@@ -241,7 +248,11 @@ FormDef form1099Div() {
     f.category = CAT_DOCUMENTS;
     f.maxCopies = 99;
     f.titleFields = {"PAYER"};
-    f.fields = {kept("PAYER", FT_TEXT), input("ORDDIV", FT_MONEY), input("CAPGAINDIST", FT_MONEY)};
+    // Boxes 2b-2d are parts of box 2a: 28 % rate gain, qualified 5-year gain and unrecaptured
+    // section 1250 gain.
+    f.fields = {kept("PAYER", FT_TEXT),         input("ORDDIV", FT_MONEY),
+                input("CAPGAINDIST", FT_MONEY), input("RATE28GAIN", FT_MONEY),
+                input("QUAL5YRGAIN", FT_MONEY), input("SEC1250GAIN", FT_MONEY)};
     return f;
 }
 
@@ -311,7 +322,12 @@ FormDef scheduleD() {
         calculated("L18", FT_MONEY),
         calculated("QUAL5YR", FT_MONEY), // qualified 5-year gain
         calculated("TAX", FT_MONEY),     // Part IV tax
+        calculated("L11", FT_MONEY),     // the section 1231 gain of Form 4797
+        calculated("L13g", FT_MONEY),    // line 13, column (g): boxes 2b
     };
+    // Part IV, lines 19-40.
+    for (int line = 19; line <= 40; ++line)
+        f.fields.push_back(makeField("L" + std::to_string(line), FT_MONEY, FF_CALCULATED));
     return f;
 }
 
@@ -402,6 +418,9 @@ ModuleDef makeFederal() {
     for (FormDef& f : federalBusinessForms())
         m.forms.push_back(std::move(f));
     for (FormDef& f : federalReviewForms())
+        m.forms.push_back(std::move(f));
+    for (FormDef f : {form4797Definition(), scheduleDTaxWorksheetDefinition(), form8615Definition(),
+                      form2210Definition()})
         m.forms.push_back(std::move(f));
     // Taxpayer's names and SSN are one set of fields however they are asked for.
     m.globals = {

@@ -316,7 +316,7 @@ void interviewFlags(ModuleFormManager& fm, ModuleCopy& f) {
     };
     f.setCalculated("HaveRentInc", any({"USSCHEP1", "USF4835"}));
     f.setCalculated("HavePensions", any({"USD1099R", "USDRRB1099R"}));
-    f.setCalculated("HaveKidTax", any({"USF8814"}));
+    f.setCalculated("HaveKidTax", any({"USF8814", "USF8615"}));
     f.setCalculated("HaveStRefund", any({"USD1099G"}));
     f.setCalculated("HaveSSB", any({"USDSSA1099"}));
     f.setCalculated("HaveChildCare", 0);

@@ -1,5 +1,6 @@
 #include "federalkinds.h"
 
+#include "businessproperty.h"
 #include "federalaudit.h"
 #include "federalstates.h"
 
@@ -518,6 +519,8 @@ std::vector<FormDef> federalBusinessForms() {
                     input("SALES"),
                     calculated("GAIN"),
                     input("BUSNAME", FT_TEXT)};
+        for (FieldDef& field : form4797SaleFields())
+            f.fields.push_back(std::move(field));
         out.push_back(f);
     }
 
@@ -597,6 +600,8 @@ std::vector<FormDef> federalBusinessForms() {
                     input("SALES"),
                     calculated("GAIN"),
                     calculated("BUSNAME", FT_TEXT)};
+        for (FieldDef& field : form4797SaleFields())
+            f.fields.push_back(std::move(field));
         out.push_back(f);
     }
     {
