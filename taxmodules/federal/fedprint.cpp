@@ -7,9 +7,10 @@ QUORVA_EXPORT CPrintManager* CreatePrintManager() {
     qv::PrintOptions options;
     options.imageFile = "FEDPRINT.DAT";
     // Top-left of each barcode: free space of the form's last page, clear of its lines.
+    // Schedule D carries more lines on its second page: its barcode sits higher, below them.
     options.barcodes = {
         {"USF1040", {18, 68}}, {"USSCHA", {62, 60}}, {"USSCHB", {62, 60}},
-        {"USSCHC", {62, 60}},  {"USSCHD", {62, 60}}, {"USSCHSE", {62, 60}},
+        {"USSCHC", {62, 60}},  {"USSCHD", {40, 60}}, {"USSCHSE", {62, 60}},
     };
     // Forms for an e-filed return: the 1040 kept for the records and the W-2s that go with
     // the signature document; the signature authorization set holds the e-file worksheet
