@@ -85,6 +85,13 @@ CFormsView* FormViewHost::makeView() {
     if (onViewCreated)
         onViewCreated(*view);
     m_toolbar->setView(view);
+    // Another main view replaces this one without closing it: the bar must not keep it.
+    pf::MsgTarget* target = view;
+    CFormToolbar* bar = m_toolbar;
+    QObject::connect(view, &QObject::destroyed, bar, [bar, target] {
+        if (bar->view() == target)
+            bar->setView(nullptr);
+    });
     m_frame.setMainView(view);
     m_view = view;
     return view;

@@ -174,8 +174,12 @@ void HistoryNavigator::RestoreLastPlace() {
     const HistoryEntry entry = m_history.at(index);
     switch (entry.kind) {
     case HistoryEntry::FieldVisit:
-    case HistoryEntry::ExplorerPosition:
         if (restoreModuleTest(entry, entry.ref.module))
+            goTo(index, false);
+        break;
+    case HistoryEntry::ExplorerPosition:
+        // An explorer node keeps its category in the high byte of the module word.
+        if (restoreModuleTest(entry, entry.ref.module & 0xFF))
             goTo(index, false);
         break;
     case HistoryEntry::InterviewPage: {

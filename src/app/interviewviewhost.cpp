@@ -3,6 +3,8 @@
 #include "app/appseams.h"
 #include "app/commandtable.h"
 #include "app/mainframe.h"
+#include "app/viewmanager.h"
+#include "app/windowview.h"
 #include "forms/refundindicator.h"
 #include "interview/alertfilter.h"
 #include "interview/stepspanel.h"
@@ -149,16 +151,32 @@ CTaxView* InterviewViewHost::view() {
         if (m_seams.showTaxSummary)
             m_seams.showTaxSummary(federalShown);
     };
-    view->onValueStored = [this, steps] {
+    const auto refreshIndicator = [this, steps] {
         const int module = m_flow.copyContext().module;
         steps->indicator()->refresh(m_modules.GetByNumber(module ? module : 1));
     };
+    view->onValuesChanged = refreshIndicator;
+    steps->onValueStored = refreshIndicator;
+    view->onPanes = [this](const CTaxView::Panes& panes) { ShowPanes(panes); };
     if (m_doc)
         m_doc->addView(view);
     m_frame.setMainView(view);
     m_view = view;
-    view->onValueStored();
+    view->onValuesChanged();
     return view;
+}
+
+void InterviewViewHost::ShowPanes(const CTaxView::Panes& panes) {
+    auto* lower = dynamic_cast<CWindowView*>(m_frame.views().paneView());
+    if (!lower)
+        return;
+    // The form pane shows the copy the question works on.
+    const CopyContext& context = m_flow.copyContext();
+    FieldRef ref;
+    ref.module = context.module;
+    ref.form = context.form;
+    ref.copy = context.copy;
+    lower->ShowQuestionPanes(panes.form, panes.help || panes.history, ref);
 }
 
 bool InterviewViewHost::ShowStart() {

@@ -51,6 +51,8 @@ public:
 
 private:
     int AddPageHistory(Question& q);
+    // The lower panes the shown question asks for.
+    void ShowPanes(const CTaxView::Panes& panes);
     void registerCommands(CommandTable& commands);
     void fillSeams();
     bool isMainView() const;

@@ -196,13 +196,15 @@ void CMainFrame::barForView(QWidget* view) {
             bar = kFormBarId;
         else if (name.endsWith("CTaxView"))
             bar = kInterviewBarId;
-        else if (name.contains("Explorer") || name.contains("Report"))
+        else if (name.endsWith("CFormsExpView") || name.contains("Explorer") ||
+                 name.contains("Report"))
             bar = kExplorerBarId;
     }
     if (bar == 0)
         return;
     ShowBar(Bar::Form, bar == kFormBarId);
-    ShowBar(Bar::Interview, bar == kInterviewBarId);
+    // The interview's steps panel lives in its view; the bar shows only what is put on it.
+    ShowBar(Bar::Interview, bar == kInterviewBarId && !m_interviewBar->actions().isEmpty());
     ShowBar(Bar::Explorer, bar == kExplorerBarId);
 }
 

@@ -372,6 +372,9 @@ bool CTaxApp::replaceReturn(const std::function<bool()>& change) {
     const bool hadForm = m_formHost->view() != nullptr;
     const FieldRef place = hadForm ? m_formHost->view()->fieldRef() : FieldRef{};
     m_formHost->DropForm();
+    // The lower form pane's copy goes with the return too; the next question opens its own.
+    if (m_windowView)
+        m_windowView->DropPage();
     if (!change()) {
         // Cancelled or failed: the same return, at the same place.
         if (hadForm)

@@ -15,6 +15,7 @@
 #include "platform/messagebox.h"
 
 #include <quorva/formcopy.h>
+#include <quorva/formmanager.h>
 
 #include <QPainter>
 
@@ -119,6 +120,9 @@ void CWindowView::showPane(Pane pane) {
     m_form->setVisible(pane == FormPane);
     m_help->setVisible(pane == HelpPane);
     m_history->setVisible(pane == HistoryPane);
+    // The pane shown is always one the user may pick again (the History command shows its
+    // pane whatever the question asked for).
+    button(pane == FormPane ? 32782 : pane == HelpPane ? 32831 : 108)->setEnabled(true);
     button(32782)->setChecked(pane == FormPane);
     button(32831)->setChecked(pane == HelpPane);
     button(108)->setChecked(pane == HistoryPane);
@@ -190,6 +194,43 @@ void CWindowView::showRef(bool show) {
     m_form->horizontalScrollBar()->setValue(0);
     m_form->OpenCopy(m_ref);
     m_shown = m_ref;
+}
+
+bool CWindowView::shownCopyGone() const {
+    CFormCopy* copy = m_form->copy();
+    if (!copy)
+        return false;
+    CTaxModule* module = m_modules.GetByNumber(m_shown.module);
+    CFormManager* fm = module ? module->formManager() : nullptr;
+    return !fm || fm->FindFormCopy(m_shown.form, m_shown.copy) != copy;
+}
+
+void CWindowView::DropPage() {
+    m_form->setShuttingDown(true);
+    pf::sendMessage(m_form, pf::UM_CLOSE_PAGE);
+    m_form->setShuttingDown(false);
+    m_shown = {};
+}
+
+void CWindowView::ShowQuestionPanes(bool form, bool helpAndHistory, const FieldRef& ref) {
+    // A copy the interview deleted on its way here must not be closed (or drawn) again.
+    if (shownCopyGone())
+        DropPage();
+    button(32782)->setEnabled(form);
+    button(32831)->setEnabled(helpAndHistory);
+    button(108)->setEnabled(helpAndHistory);
+    if (!form && !helpAndHistory) {
+        setShown(false);
+        return;
+    }
+    if (form) {
+        m_ref = ref;
+        showRef(ref.module != 0 && ref.form != 0);
+    }
+    const bool offered = m_pane == FormPane ? form : helpAndHistory;
+    if (!offered)
+        m_pane = form ? FormPane : HelpPane;
+    setShown(true);
 }
 
 namespace {
@@ -302,6 +343,10 @@ pf::LRESULT CWindowView::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM l
     case pf::UM_GET_MODULE:
         return reinterpret_cast<pf::LRESULT>(m_modules.GetByNumber(m_shown.module));
     case pf::UM_VALUE_STORED:
+        // A value typed into the form pane changes the return under the main view: the
+        // frame's bars refresh their refund indicators as for the form view.
+        if (auto* frame = dynamic_cast<pf::MsgTarget*>(window()); frame && frame != this)
+            pf::sendMessage(frame, pf::UM_VALUE_STORED);
         return 1;
     default:
         return 0;

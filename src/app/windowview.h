@@ -61,6 +61,15 @@ public:
     void setHelpTopic(const std::string& archive, const std::string& topic);
     // The history line chosen with its index: tested, then reopened (or refused with a message).
     void ChooseHistoryEntry(int index);
+    // The panes an interview question asks for: the form pane on the copy `ref` names (an
+    // empty page when its form is 0), the help and history panes together. With any of them
+    // the view takes the lower 55 % of the window and shows the pane it showed last when that
+    // one is asked for, else the first asked for; with none it disappears. Buttons of panes
+    // not asked for are disabled.
+    void ShowQuestionPanes(bool form, bool helpAndHistory, const FieldRef& ref);
+    // Lets go of the form pane's copy without touching it: the copy is gone or belongs to a
+    // return that is being replaced.
+    void DropPage();
 
     CFormPageWnd* formPane() const { return m_form; }
     HtmlWindow* helpPane() const { return m_help; }
@@ -87,6 +96,8 @@ private:
     // The form pane's editor while it edits a field of a shown pane; null otherwise.
     CFieldEdit* paneEditor() const;
     bool acceptsForPane(const HistoryEntry& entry, std::string& refusal) const;
+    // The form pane holds a copy its form manager no longer has (deleted by the interview).
+    bool shownCopyGone() const;
 
     CModuleList& m_modules;
     HistoryList& m_historyList;

@@ -141,6 +141,11 @@ void CStepsPanel::selectQuestion(const std::string& fullName) {
 }
 
 pf::LRESULT CStepsPanel::onMessage(unsigned msg, pf::WPARAM, pf::LPARAM lparam) {
+    if (msg == pf::UM_VALUE_STORED) {
+        if (onValueStored)
+            onValueStored();
+        return 1;
+    }
     if (msg != pf::UM_QUESTION_SHOWN)
         return 0;
     if (const auto* q = reinterpret_cast<const Question*>(lparam))

@@ -49,6 +49,9 @@ public:
     pf::LRESULT onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lparam) override;
 
     CRefundIndicator* indicator() const { return m_indicator; }
+    // As the frame's interview bar, the panel hears of every value stored in any view
+    // (UM_VALUE_STORED); the indicator is refreshed through this.
+    std::function<void()> onValueStored;
     QToolButton* efileButton() const { return m_efile; }
     QListWidget* list() const { return m_list; }
 

@@ -262,10 +262,21 @@ void CTaxView::ShowQuestion(Question& q) {
     SetHelpTopic(q);
     if (m_seams && m_seams->setHelpContext)
         m_seams->setHelpContext(m_shownName, m_helpArchive, m_helpPage);
-    if (CFormManager* fed = m_modules.FormManager(1))
-        m_steps->refreshMarks(fed);
+    // Set-fields, the scripts of the walk and page commands may all have recalculated.
+    valuesChanged();
     setFocus();
     update();
+}
+
+void CTaxView::valuesChanged() {
+    if (onValuesChanged)
+        onValuesChanged();
+    if (CFormManager* fed = m_modules.FormManager(1))
+        m_steps->refreshMarks(fed);
+}
+
+void CTaxView::onUpdate(pf::View*, long) {
+    valuesChanged();
 }
 
 void CTaxView::ApplySetFields(const Question& q, bool invert) {
@@ -483,15 +494,15 @@ pf::LRESULT CTaxView::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lpar
         }
         return 1;
     case pf::UM_VALUE_STORED:
-        if (onValueStored)
-            onValueStored();
-        if (CFormManager* fed = m_modules.FormManager(1))
-            m_steps->refreshMarks(fed);
+        valuesChanged();
         if (m_details)
             m_details->setEnabled(focusedField() != nullptr);
         return 1;
     case pf::UM_GET_FIELD_REF:
         return pf::sendMessage(m_page, msg, wparam, lparam);
+    case pf::UM_COMMIT_FIELD:
+        // The frame's lparam is no control of the page: the page stores its focused box.
+        return m_page->isHidden() ? 1 : pf::sendMessage(m_page, msg, wparam, 0);
     case pf::UM_GOTO_FIELD:
         m_details->setEnabled(true);
         if (CField* field = focusedField())

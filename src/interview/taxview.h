@@ -45,6 +45,9 @@ class CTaxView final : public QWidget,
                        public pf::View,
                        public pf::MsgTarget,
                        public qv::CommandTarget {
+    // The frame knows the view by its class name: its bar, and that it stores the value being
+    // typed before a command runs.
+    Q_OBJECT
 public:
     // The view's own commands (ids) beside the page commands sent by name.
     enum Command : int {
@@ -80,8 +83,9 @@ public:
     // The main window, told of each question about to be shown (UM_QUESTION_SHOWN); may be
     // null.
     void setFrame(pf::MsgTarget* frame) { m_frame = frame; }
-    // A value was stored on the page (the refund indicator follows).
-    std::function<void()> onValueStored;
+    // Values of the return may have changed: a value stored on the page, a question shown
+    // after its set-fields ran, a document update. The refund indicator follows.
+    std::function<void()> onValuesChanged;
     // The frame is told which panes the question wants (message 0x81B).
     std::function<void(const Panes&)> onPanes;
     // The folder generated audit scripts are written to (program folder when empty).
@@ -99,6 +103,8 @@ public:
     bool DoContinue();
 
     pf::LRESULT onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lparam) override;
+    // Another view or command changed the return (states, imports, a new return).
+    void onUpdate(pf::View* sender, long hint) override;
 
     // While the view is the active one, the Edit menu's clipboard and field commands act on
     // the page's focused control and field.
@@ -135,6 +141,8 @@ private:
     void ShowButtons(const Question& q);
     void ShowPage(const Question& q);
     void ShowPanes(const Question& q);
+    // The refund indicator and the steps panel's marks follow the return's values.
+    void valuesChanged();
     void SetHelpTopic(const Question& q);
     void FieldCommand(int id);
     // 32776: the supporting-form dialog for the focused field; its copy becomes the context.

@@ -59,7 +59,9 @@ void PrintPages::countDocument(CPrintItem& item, pf::Dc& dc) {
     if (!splitDocumentPath(item, archive, topic))
         return;
     auto window = std::make_unique<HtmlWindow>();
-    if (!window->LoadTopic(pf::progDir() + archive, topic))
+    // Items name the help archive ("Tax Guide"); its file in the program folder carries the
+    // .DAT suffix.
+    if (!window->LoadTopic(pf::progDir() + archive + ".DAT", topic))
         return;
     dc.saveDC();
     const int pages = window->PrintPage(nullptr, 9999, 10000, false);

@@ -16,8 +16,10 @@
 #include "app/windowview.h"
 #include "forms/fieldedit.h"
 #include "forms/formpagewnd.h"
+#include "forms/refundindicator.h"
 #include "interview/pagestack.h"
 #include "interview/question.h"
+#include "interview/stepspanel.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"
@@ -28,6 +30,7 @@
 #include "testenv.h"
 
 #include <quorva/field.h>
+#include <quorva/formcopy.h>
 #include <quorva/formmanager.h>
 
 #include <QApplication>
@@ -419,6 +422,94 @@ TEST_F(FrameAppTest, InterviewKeepsItsBranchStackInTheReturnsPageStack) {
     EXPECT_EQ(&app.pageStack().entries(), &app.interview()->engine().branchStack());
     ASSERT_FALSE(app.pageStack().empty());
     EXPECT_EQ("HomePage", app.pageStack().at(app.pageStack().size() - 1).name);
+}
+
+// A page's windows line decides the lower panes: the form pane on the question's copy, the
+// help and history panes together, or none, when the upper row takes the whole window.
+TEST_F(FrameAppTest, InterviewPagesOpenTheLowerPanesTheyAskFor) {
+    ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
+    qv::CMainFrame* frame = app.mainFrame();
+    frame->show();
+    QApplication::processEvents();
+    qv::CWindowView* panes = app.windowView();
+    const auto* splitter = frame->findChild<QSplitter*>(QStringLiteral("MainSplitter"));
+    ASSERT_NE(nullptr, splitter);
+    EXPECT_FALSE(panes->isVisible()); // the home page asks for none
+    // Tall enough that the interview's own minimum height does not bend the split.
+    frame->resize(frame->width(), 1400);
+    QApplication::processEvents();
+    CFormManager* fm = app.modules().federal()->formManager();
+    const auto show = [&](const char* script, const char* question) {
+        app.seams().openInterview(script, question);
+        QApplication::processEvents();
+    };
+
+    show("IV_USStep3", "W2New");
+    ASSERT_TRUE(panes->isVisible());
+    EXPECT_EQ(qv::CWindowView::FormPane, panes->visiblePane());
+    EXPECT_TRUE(panes->formPane()->isVisible());
+    const CopyContext context = app.interview()->flow().copyContext();
+    EXPECT_EQ(fm->FindForm("USDW2"), context.form);
+    EXPECT_EQ(context.form, panes->shownRef().form);
+    EXPECT_EQ(context.copy, panes->shownRef().copy);
+    EXPECT_EQ(fm->FindFormCopy(context.form, context.copy), panes->formPane()->copy());
+    const QList<int> sizes = splitter->sizes();
+    ASSERT_EQ(2, sizes.size());
+    EXPECT_NEAR(0.45, double(sizes[0]) / (sizes[0] + sizes[1]), 0.01);
+    EXPECT_TRUE(panes->button(32782)->isEnabled());
+    EXPECT_FALSE(panes->button(32831)->isEnabled());
+    EXPECT_FALSE(panes->button(108)->isEnabled());
+
+    // Alert pages ask for every pane: the pane the user picked stays from page to page, and a
+    // page with the form pane alone brings the form back.
+    const qv::FieldRef shown = panes->shownRef();
+    panes->ShowQuestionPanes(true, true, shown);
+    EXPECT_EQ(qv::CWindowView::FormPane, panes->visiblePane());
+    EXPECT_TRUE(panes->button(32831)->isEnabled());
+    EXPECT_TRUE(panes->button(108)->isEnabled());
+    panes->button(32831)->click();
+    panes->ShowQuestionPanes(true, true, shown);
+    EXPECT_EQ(qv::CWindowView::HelpPane, panes->visiblePane());
+    show("IV_USStep3", "W2New");
+    EXPECT_EQ(qv::CWindowView::FormPane, panes->visiblePane());
+
+    show("IV_USInterview", "HomePage");
+    EXPECT_FALSE(panes->isVisible());
+    EXPECT_DOUBLE_EQ(1.0, frame->views().upperShare());
+}
+
+// The steps panel's refund indicator follows every change of the amount: a value stored in
+// the lower form pane, and a recalculation made anywhere before the next question is shown.
+TEST_F(FrameAppTest, RefundIndicatorFollowsValuesStoredOutsideThePage) {
+    ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
+    qv::CMainFrame* frame = app.mainFrame();
+    frame->show();
+    app.seams().openInterview("IV_USStep3", "W2New");
+    QApplication::processEvents();
+    const qv::CRefundIndicator* indicator =
+        app.interview()->currentView()->stepsPanel()->indicator();
+    EXPECT_EQ("$0.00", indicator->amountText().toStdString());
+
+    qv::CWindowView* panes = app.windowView();
+    CFormManager* fm = app.modules().federal()->formManager();
+    const int w2 = fm->FindForm("USDW2");
+    ASSERT_EQ(1, pf::sendMessage(panes, pf::UM_GOTO_FIELD, fm->FindField(w2, "FEDWH", 0), w2));
+    CFieldEdit* edit = panes->formPane()->editor();
+    ASSERT_TRUE(edit->isVisibleTo(panes->formPane()->viewport()));
+    QTest::keyClicks(edit, QStringLiteral("1234.56"));
+    ASSERT_EQ(1, pf::sendMessage(panes, pf::UM_COMMIT_FIELD, 0, 0));
+    EXPECT_FALSE(indicator->showsOwed());
+    EXPECT_EQ("$1,234.56", indicator->amountText().toStdString());
+
+    // Wages set by another part of the program: the next question shows the tax owed.
+    CFormCopy* copy = fm->FindFormCopy(w2, panes->shownRef().copy);
+    CField* wages = copy->GetField(fm->FindField(w2, "WAGES", 0));
+    wages->SetMoney(5000000);
+    wages->SetFlag(FF_HASVALUE | FF_ENTERED, 1);
+    wages->Refresh();
+    app.seams().openInterview("IV_USInterview", "HomePage");
+    EXPECT_TRUE(indicator->showsOwed());
+    EXPECT_NE("$1,234.56", indicator->amountText().toStdString());
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "app/appsettings.h"
 #include "app/formviewhost.h"
 #include "app/historypane.h"
+#include "app/interviewviewhost.h"
 #include "app/mainframe.h"
+#include "app/maintoolbar.h"
+#include "app/stripbutton.h"
 #include "app/taxapp.h"
 #include "app/windowview.h"
 #include "forms/formpagewnd.h"
 #include "forms/formsview.h"
 #include "forms/historylist.h"
+#include "html/htmlwindow.h"
+#include "interview/taxview.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/filedialog.h"
@@ -150,32 +155,100 @@ TEST_F(FrameJourney, BackForwardSaveQuitRestartRestoresTheLastPlace) {
     EXPECT_EQ(w4, view()->fieldRef().form);
     EXPECT_TRUE(frame()->commands().isEnabled(32862));
 
-    // The history in the lower panes, then a stand-in for the explorer with its bar.
-    frame()->commands().execute(32878);
+    press(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(f1040x, view()->fieldRef().form);
+
+    // The toolbar's buttons: the history in the lower panes, the interview, the explorer,
+    // each with its own bar; Back from the explorer comes to the form again.
+    qv::CMainToolbar* toolbar = frame()->mainToolbar();
+    toolbar->button(32878)->click();
     QApplication::processEvents();
     EXPECT_FALSE(app->windowView()->historyPane()->listedIndexes().empty());
     shot("main-window-history-pane.png");
-    auto* explorer = new QWidget;
-    explorer->setProperty("qvBar", qv::CMainFrame::kExplorerBarId);
-    frame()->setMainView(explorer);
+    ASSERT_TRUE(toolbar->button(32781)->isEnabled());
+    toolbar->button(32781)->click();
     QApplication::processEvents();
-    shot("main-window-explorer-bar.png");
-    press(Qt::Key_Right, Qt::ControlModifier);
+    ASSERT_NE(nullptr, app->interview()->currentView());
+    EXPECT_EQ(app->interview()->currentView(), frame()->mainView());
+    EXPECT_FALSE(frame()->isBarShown(qv::CMainFrame::Bar::Form));
+    shot("main-window-interview.png");
+    press(Qt::Key_Left, Qt::ControlModifier);
     ASSERT_NE(nullptr, view());
     EXPECT_EQ(f1040x, view()->fieldRef().form);
+    ASSERT_TRUE(toolbar->button(103)->isEnabled());
+    toolbar->button(103)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame()->isBarShown(qv::CMainFrame::Bar::Explorer));
+    EXPECT_FALSE(frame()->isBarShown(qv::CMainFrame::Bar::Form));
+    shot("main-window-explorer-bar.png");
+    press(Qt::Key_Left, Qt::ControlModifier);
+    ASSERT_NE(nullptr, view());
+    EXPECT_EQ(f1040x, view()->fieldRef().form);
+    EXPECT_TRUE(frame()->isBarShown(qv::CMainFrame::Bar::Form));
+    EXPECT_FALSE(frame()->isBarShown(qv::CMainFrame::Bar::Explorer));
     frame()->statusBar()->show();
     QApplication::processEvents();
     shot("main-window-status-bar.png");
 
-    // Saved with Ctrl+S and quit; the next start comes back to the newest place.
+    // Saved with Ctrl+S and quit; the next start comes back to the last place.
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(app->document()->isModified());
     EXPECT_TRUE(frame()->close());
     app->ExitInstance();
     app.reset();
     start(path);
-    ASSERT_NE(nullptr, view());
-    EXPECT_EQ(f1040x, view()->fieldRef().form);
+    // The second newest place, the explorer, is where the program starts.
+    EXPECT_STREQ("qv::CFormsExpView", frame()->mainView()->metaObject()->className());
+    EXPECT_TRUE(frame()->isBarShown(qv::CMainFrame::Bar::Explorer));
+    EXPECT_FALSE(frame()->isBarShown(qv::CMainFrame::Bar::Form));
+}
+
+// Ctrl+I from Form 1040 leaves only the interview's bars; a page asking for the form pane
+// shows it below; a name typed on an interview page and saved with Ctrl+S is in the file.
+TEST_F(FrameJourney, InterviewFromTheFormKeepsItsOwnBarsAndItsTypedValues) {
+    start();
+    app->forms()->ShowDefaultForm();
+    QApplication::processEvents();
+    ASSERT_TRUE(frame()->isBarShown(qv::CMainFrame::Bar::Form));
+    press(Qt::Key_I, Qt::ControlModifier);
+    CTaxView* interview = app->interview()->currentView();
+    ASSERT_NE(nullptr, interview);
+    EXPECT_EQ(interview, frame()->mainView());
+    EXPECT_FALSE(frame()->isBarShown(qv::CMainFrame::Bar::Form));
+    EXPECT_FALSE(frame()->isBarShown(qv::CMainFrame::Bar::Explorer));
+
+    app->seams().openInterview("IV_USStep3", "W2New");
+    QApplication::processEvents();
+    EXPECT_TRUE(app->windowView()->formPane()->isVisible());
+    shot("main-window-interview-form-pane.png");
+
+    app->seams().openInterview("IV_USInterview", "TPName");
+    QApplication::processEvents();
+    QWidget* box = nullptr;
+    for (QWidget* stop : interview->page()->tabStops()) {
+        if (stop->isVisible() && stop->focusPolicy() != Qt::NoFocus) {
+            box = stop;
+            break;
+        }
+    }
+    ASSERT_NE(nullptr, box);
+    box->setFocus();
+    type("Avery");
+    const std::string path = qvtest::env().root + "Avery.ta2";
+    pf::setFileDialogHandler([&](const pf::FileDialogSpec&) { return path; });
+    press(Qt::Key_S, Qt::ControlModifier);
+    CFormManager* fm = app->modules().federal()->formManager();
+    const int f1040 = fm->FindForm("USF1040");
+    EXPECT_EQ("Avery", text(fm->GetFormCopy(f1040, 1)->GetField(fm->FindField(f1040, "FNAME", 0))));
+    EXPECT_FALSE(app->document()->isModified());
+
+    EXPECT_TRUE(frame()->close());
+    app->ExitInstance();
+    app.reset();
+
+    start(path);
+    fm = app->modules().federal()->formManager();
+    EXPECT_EQ("Avery", text(fm->GetFormCopy(f1040, 1)->GetField(fm->FindField(f1040, "FNAME", 0))));
 }
 
 } // namespace

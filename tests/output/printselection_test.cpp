@@ -3,6 +3,8 @@
 // view that previews and then prints the same pages.
 #include "returntest.h"
 
+#include "app/helparchivereader.h"
+#include "html/htmlwindow.h"
 #include "output/formcastdialog.h"
 #include "output/printselection.h"
 #include "platform/appprinter.h"
@@ -20,7 +22,10 @@
 #include <QPrinter>
 #include <QProcess>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -338,6 +343,25 @@ TEST_F(PrintSelectionTest, PreviewThenPrintPrintsTheSamePagesWithoutASecondDialo
     EXPECT_EQ(0u, pf::pendingDialogCallbacks());
     EXPECT_EQ(2, pdfPages(pdf));              // both pages of Form 1040
     EXPECT_EQ(0, store->GetPrintItemCount()); // the view resets the list at its end
+}
+
+// The consent page is a topic of the tax guide: it comes after the form on paper.
+TEST_F(PrintSelectionTest, SignatureAuthorizationPrintsTheConsentPageFromTheTaxGuide) {
+    const std::string pdf = qvtest::env().root + "sigauth.pdf";
+    qv::InstallHelpArchiveReader();
+    selection->runView = {};
+    answerDialog([&](CFormcastDialog& d) {
+        d.printerCombo()->setCurrentIndex(d.printerCombo()->count() - 1);
+        d.pdfFileEdit()->setText(QString::fromStdString(pdf));
+    });
+    selection->PrintSignatureAuthorization(false);
+    HtmlWindow::setArchiveReader(nullptr);
+    const std::string txt = qvtest::env().root + "sigauth.txt";
+    ASSERT_EQ(0, std::system(("pdftotext -raw '" + pdf + "' '" + txt + "'").c_str()));
+    std::stringstream text;
+    text << std::ifstream(txt).rdbuf();
+    EXPECT_NE(std::string::npos, text.str().find("Consent to use a self-selected PIN"));
+    EXPECT_GE(pdfPages(pdf), 2);
 }
 
 } // namespace
