@@ -132,6 +132,10 @@ constexpr Line kIL1040Lines[] = {
     {"EXEMPTALLOW", "Line10ExemptionAllowance"},
     {"NETINCOME", "Line11NetIncome"},
     {"TAX", "Line12Tax"},
+    {"CRCREDIT", "CreditTaxPaidOtherStates"},
+    {"ICRCREDIT", "PropertyTaxAndK12Credit"},
+    {"TOTALCREDITS", "TotalCredits"},
+    {"TOTALTAX", "TotalTax"},
     {"WITHHOLDING", "Line15Withholding"},
     {"ESTPAY", "Line16EstimatedPayments"},
     {"PAYMENTS", "Line18TotalPayments"},
@@ -321,9 +325,14 @@ void writeState(Writer& w, const ModuleReturn& state) {
         for (const FormCopy* copy : state.copiesOf("IL1040")) {
             w.open("FormIL1040");
             w.lines(*copy, kIL1040Lines);
+            // The balance is on the tax less the Schedule CR and ICR credits (a zero total is
+            // not kept, nor are credits a return saved before them never had).
             const Value* tax = copy->find("TAX");
+            const Value* credits = copy->find("TOTALCREDITS");
             const Value* paid = copy->find("PAYMENTS");
-            const std::int64_t balance = (paid ? paid->integer : 0) - (tax ? tax->integer : 0);
+            const std::int64_t balance =
+                (paid ? paid->integer : 0) -
+                ((tax ? tax->integer : 0) - (credits ? credits->integer : 0));
             if (balance > 0)
                 w.leaf("Refund", money(balance));
             else if (balance < 0)
