@@ -2,6 +2,7 @@
 
 #include "ilrules.h"
 #include "moduleformmanager.h"
+#include "moduletext.h"
 
 #include <algorithm>
 
@@ -64,8 +65,11 @@ std::int64_t calculateScheduleCR(ModuleFormManager& fm, std::int64_t tax, std::i
         cr->setCalculatedReal("RATIO", double(ratio) / 1000.0);
         cr->setCalculated("ILTAX", tax);
         cr->setCalculated("LIMIT", applyShare(tax, ratio));
+        // Tax paid to Illinois itself is a payment on IL-1040, never a credit here.
+        const bool illinois = sameName(cr->text("STATE"), "IL");
         const std::int64_t paid = std::max<std::int64_t>(0, cr->value("OTHERTAX"));
-        cr->setCalculated("CREDIT", nonresident ? 0 : std::min(paid, cr->value("LIMIT")));
+        cr->setCalculated("CREDIT",
+                          nonresident || illinois ? 0 : std::min(paid, cr->value("LIMIT")));
         total += cr->value("CREDIT");
     }
     return std::clamp<std::int64_t>(total, 0, std::max<std::int64_t>(0, tax));

@@ -232,6 +232,12 @@ TEST_F(IllinoisTest, CreditsOfSeveralStatesAndScheduleIcrShareTheTax) {
     EXPECT_EQ(line("TOTALTAX"), 0);
     // Everything withheld comes back.
     EXPECT_EQ(il->GetFieldValue("RefundOwe"), D(1500));
+    // A copy naming Illinois itself is no other state: New York's 100 comes off the credit,
+    // 288 + 0 = 288, and the property credit grows to 1,440 - 288 = 1,152.
+    enterText(field(ny, "STATE"), "il");
+    EXPECT_EQ(get(ny, "CREDIT"), 0);
+    EXPECT_EQ(line("CRCREDIT"), D(288));
+    EXPECT_EQ(get(icr, "PROPCREDIT"), D(1152));
 }
 
 // Part-year residents and nonresidents, all single unless told.
