@@ -1,5 +1,9 @@
 #include "ilcalculation.h"
 
+#include "ilcredits.h"
+#include "ilnonresident.h"
+#include "ilrules.h"
+
 #include "moduleformmanager.h"
 #include "moduletext.h"
 
@@ -11,9 +15,7 @@
 namespace qv {
 namespace {
 
-constexpr std::int64_t dollars(std::int64_t d) {
-    return d * 100;
-}
+using namespace ilrules;
 
 // Illinois income tax withheld: box 17 of every federal W-2 whose state is Illinois.
 std::int64_t illinoisWithholding(CFormManager* federal) {
@@ -32,6 +34,30 @@ std::int64_t illinoisWithholding(CFormManager* federal) {
     return total;
 }
 
+// Form IL-1040, lines 1 to 4: federal adjusted gross income (Form 1040, line 35) plus the
+// additions less the subtractions.
+std::int64_t baseIncome(ModuleCopy& il, CFormManager* federal) {
+    il.setCalculated("FEDAGI", federal->GetFieldValue("FedAGI"));
+    il.setCalculated("BASEINCOME",
+                     std::max<std::int64_t>(0, il.value("FEDAGI") + il.value("ADDITIONS") -
+                                                   il.value("SUBTRACTIONS")));
+    return il.value("BASEINCOME");
+}
+
+// Line 5: $2,000 per exemption of the federal return, $1,000 more for each box of 65 or
+// older and of legal blindness (the spouse's on a joint return).
+std::int64_t exemptionAllowance(ModuleCopy& il, CFormManager* federal) {
+    const bool joint = federal->GetFieldValue("FS") == 1;
+    il.setCalculated("EXEMPTCOUNT", federal->GetFieldValue("FedExemptions"));
+    il.setCalculated(
+        "AGEBLINDCOUNT",
+        federal->GetFieldFlag("TP65") + federal->GetFieldFlag("TPBLIND") +
+            (joint ? federal->GetFieldFlag("SP65") + federal->GetFieldFlag("SPBLIND") : 0));
+    il.setCalculated("EXEMPTALLOW", dollars(2000) * il.value("EXEMPTCOUNT") +
+                                        dollars(1000) * il.value("AGEBLINDCOUNT"));
+    return il.value("EXEMPTALLOW");
+}
+
 } // namespace
 
 void calculateIllinois(ModuleFormManager& fm) {
@@ -44,31 +70,29 @@ void calculateIllinois(ModuleFormManager& fm) {
         il->setCalculated(name, value);
         return il->value(name);
     };
-    // Form IL-1040, line 1: federal adjusted gross income (Form 1040, line 35).
-    const std::int64_t agi = line("FEDAGI", federal->GetFieldValue("FedAGI"));
-    // Lines 4, 8 and 9: Illinois base income = total income less total subtractions.
-    const std::int64_t base =
-        line("BASEINCOME",
-             std::max<std::int64_t>(0, agi + il->value("ADDITIONS") - il->value("SUBTRACTIONS")));
-    // Line 10: $2,000 per exemption of the federal return, $1,000 more for each box of 65 or
-    // older and of legal blindness (the spouse's on a joint return).
-    const bool joint = federal->GetFieldValue("FS") == 1;
-    const std::int64_t exemptions = line("EXEMPTCOUNT", federal->GetFieldValue("FedExemptions"));
-    const std::int64_t ageBlind =
-        line("AGEBLINDCOUNT",
-             federal->GetFieldFlag("TP65") + federal->GetFieldFlag("TPBLIND") +
-                 (joint ? federal->GetFieldFlag("SP65") + federal->GetFieldFlag("SPBLIND") : 0));
-    const std::int64_t allowance =
-        line("EXEMPTALLOW", dollars(2000) * exemptions + dollars(1000) * ageBlind);
-    // Line 11: net income; line 12: tax at 3 %, rounded to the cent.
-    const std::int64_t net = line("NETINCOME", std::max<std::int64_t>(0, base - allowance));
-    const std::int64_t tax = line("TAX", (net * 3 + 50) / 100);
+    // Lines 1 to 5c are figured as for a full-year resident, also when Schedule NR is filed.
+    const std::int64_t base = baseIncome(*il, federal);
+    const std::int64_t allowance = exemptionAllowance(*il, federal);
+    // Line 6, net income, and line 7, the tax at 3 % to the cent: a nonresident or part-year
+    // resident takes both from Schedule NR.
+    const NonresidentResult nr = calculateScheduleNR(fm, *il);
+    const std::int64_t net =
+        line("NETINCOME", nr.filed ? nr.netIncome : std::max<std::int64_t>(0, base - allowance));
+    const std::int64_t tax = line("TAX", nr.filed ? nr.tax : percentOf(net, 3));
+    // Credits: Schedule CR first, then Schedule ICR on what tax is left; together never more
+    // than the tax.
+    const std::int64_t illinoisBase = nr.filed ? nr.baseIncome : base;
+    const std::int64_t cr =
+        line("CRCREDIT", calculateScheduleCR(fm, tax, illinoisBase, nr.nonresident));
+    const std::int64_t icr = line("ICRCREDIT", calculateScheduleICR(fm, tax, cr, nr.nonresident));
+    const std::int64_t credits = line("TOTALCREDITS", std::clamp<std::int64_t>(cr + icr, 0, tax));
+    const std::int64_t totalTax = line("TOTALTAX", tax - credits);
     const std::int64_t withheld = line("WITHHOLDING", illinoisWithholding(federal));
     const std::int64_t payments = line("PAYMENTS", withheld + il->value("ESTPAY"));
 
-    summary->setCalculated("TAX", tax);
+    summary->setCalculated("TAX", totalTax);
     summary->setCalculated("PAYMENTS", payments);
-    summary->setCalculated("RefundOwe", payments - tax);
+    summary->setCalculated("RefundOwe", payments - totalTax);
 }
 
 } // namespace qv

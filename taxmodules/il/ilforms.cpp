@@ -1,6 +1,7 @@
 #include "ilforms.h"
 
 #include "ilcalculation.h"
+#include "ilschedules.h"
 #include "statesummary.h"
 
 namespace qv {
@@ -24,6 +25,10 @@ FormDef formIL1040() {
         calculated("EXEMPTALLOW"),
         calculated("NETINCOME"),
         calculated("TAX"),
+        calculated("CRCREDIT"),
+        calculated("ICRCREDIT"),
+        calculated("TOTALCREDITS"),
+        calculated("TOTALTAX"),
         calculated("WITHHOLDING"),
         input("ESTPAY"),
         calculated("PAYMENTS"),
@@ -38,6 +43,8 @@ ModuleDef makeIllinois() {
     m.version = "2002.1 1";
     m.federal = false;
     m.forms = {formIL1040(), stateSummaryForm("IL", "Illinois")};
+    for (FormDef& f : illinoisScheduleForms())
+        m.forms.push_back(std::move(f));
     m.globals = stateSummaryGlobals("IL");
     m.calculate = calculateIllinois;
     return m;

@@ -132,6 +132,10 @@ constexpr Line kIL1040Lines[] = {
     {"EXEMPTALLOW", "Line10ExemptionAllowance"},
     {"NETINCOME", "Line11NetIncome"},
     {"TAX", "Line12Tax"},
+    {"CRCREDIT", "CreditTaxPaidOtherStates"},
+    {"ICRCREDIT", "PropertyTaxAndK12Credit"},
+    {"TOTALCREDITS", "TotalCredits"},
+    {"TOTALTAX", "TotalTax"},
     {"WITHHOLDING", "Line15Withholding"},
     {"ESTPAY", "Line16EstimatedPayments"},
     {"PAYMENTS", "Line18TotalPayments"},
@@ -298,22 +302,29 @@ void writeFederal(Writer& w, const ModuleReturn& federal, const FormCopy& f1040)
     w.close("FederalReturn");
 }
 
-// A state the document has no line table for carries its main form's values by field name.
+// A form without a line table of its own carries its values by field name.
+void writeStateForm(Writer& w, const FormCopy& copy) {
+    w.open("StateForm", " name=\"" + escaped(copy.form) + "\"");
+    for (const auto& [name, value] : copy.values) {
+        const std::string text = valueText(value);
+        if (text.empty())
+            continue;
+        w.raw().append(6, ' ');
+        w.raw() += "<Value field=\"" + escaped(name) + "\">" + text + "</Value>\n";
+    }
+    w.close("StateForm");
+}
+
+// A state the document has no line table for carries its main form.
 void writeGenericState(Writer& w, const ModuleReturn& state) {
     for (const FormCopy& copy : state.copies) {
-        if (copy.form != state.name + "1040")
-            continue;
-        w.open("StateForm", " name=\"" + escaped(copy.form) + "\"");
-        for (const auto& [name, value] : copy.values) {
-            const std::string text = valueText(value);
-            if (text.empty())
-                continue;
-            w.raw().append(6, ' ');
-            w.raw() += "<Value field=\"" + escaped(name) + "\">" + text + "</Value>\n";
-        }
-        w.close("StateForm");
+        if (copy.form == state.name + "1040")
+            writeStateForm(w, copy);
     }
 }
+
+// The Illinois schedules travel with Form IL-1040, each copy by field name.
+constexpr const char* kIllinoisSchedules[] = {"ILSCHNR", "ILSCHCR", "ILSCHICR", "ILK12EXP"};
 
 void writeState(Writer& w, const ModuleReturn& state) {
     w.open("StateReturn", " state=\"" + state.name + "\"");
@@ -321,14 +332,23 @@ void writeState(Writer& w, const ModuleReturn& state) {
         for (const FormCopy* copy : state.copiesOf("IL1040")) {
             w.open("FormIL1040");
             w.lines(*copy, kIL1040Lines);
+            // The balance is on the tax less the Schedule CR and ICR credits (a zero total is
+            // not kept, nor are credits a return saved before them never had).
             const Value* tax = copy->find("TAX");
+            const Value* credits = copy->find("TOTALCREDITS");
             const Value* paid = copy->find("PAYMENTS");
-            const std::int64_t balance = (paid ? paid->integer : 0) - (tax ? tax->integer : 0);
+            const std::int64_t balance =
+                (paid ? paid->integer : 0) -
+                ((tax ? tax->integer : 0) - (credits ? credits->integer : 0));
             if (balance > 0)
                 w.leaf("Refund", money(balance));
             else if (balance < 0)
                 w.leaf("AmountOwed", money(-balance));
             w.close("FormIL1040");
+        }
+        for (const char* schedule : kIllinoisSchedules) {
+            for (const FormCopy* copy : state.copiesOf(schedule))
+                writeStateForm(w, *copy);
         }
     } else {
         writeGenericState(w, state);
