@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -254,8 +255,10 @@ TEST_F(HelpViewerTest, KeysAloneWalkTheViewer) {
         EXPECT_TRUE(walked[i] == v->page() || v->page()->isAncestorOf(walked[i])) << i;
     QTest::keyClick(back, Qt::Key_Space);
     EXPECT_EQ(v->history().current(), "TAX GUIDE/default.htm");
+    // The viewer may go away altogether (it is deleted when closed).
+    const QPointer<CHelpDialog> viewerLeft(v);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_FALSE(v->isVisible());
+    EXPECT_TRUE(!viewerLeft || !viewerLeft->isVisible());
 }
 
 // The search by keys: the text box has the focus, typing picks the topic, Enter shows it.
