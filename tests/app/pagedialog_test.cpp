@@ -22,6 +22,8 @@
 #include <QComboBox>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 using qv::CTaxApp;
@@ -30,6 +32,9 @@ using qv::PageDialog;
 
 void writeArchive(const std::string& name, const std::string& title, const std::string& entry,
                   const std::string& page) {
+    // The program folder's file is a link to the build's archive: the link goes, so the
+    // build's archive is left as it was.
+    std::filesystem::remove(qvtest::env().progDir + name);
     CMemDataFile archive;
     ASSERT_EQ(1, archive.Create(qvtest::env().progDir + name));
     ASSERT_EQ(1, archive.Put("TITLE", title.data(), std::uint32_t(title.size())));
