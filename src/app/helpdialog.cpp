@@ -103,6 +103,17 @@ CHelpDialog::CHelpDialog(QWidget* parent) : QDialog(parent) {
     m_page->setFrameShadow(QFrame::Sunken);
     m_page->setBackgroundColour(kPaleYellow);
     fillArchives();
+    // Tab in reading order: the buttons, the archive list, then the page (which hands the
+    // focus on through its links and back out).
+    QWidget* previous = nullptr;
+    for (StripButton* b : m_buttons) {
+        if (previous)
+            setTabOrder(previous, b);
+        previous = b;
+    }
+    if (previous)
+        setTabOrder(previous, m_archives);
+    setTabOrder(m_archives, m_page);
     connect(m_archives, &QComboBox::activated, this, [this](int entry) { chooseArchive(entry); });
     resize(620, 440);
     if (QWidget* p = parentWidget())
@@ -120,6 +131,8 @@ void CHelpDialog::makeButtons() {
         auto* button = new StripButton(this);
         button->setStrip(programButtonStrip(b.bitmap, devicePixelRatioF()), kButtonStripImages);
         button->setToolTip(QString::fromLatin1(b.tip));
+        // Unlike a bar's buttons, the viewer's are reached with Tab.
+        button->setFocusPolicy(Qt::TabFocus);
         pf::setCtrlId(button, b.id);
         button->move(x, kButtonTop);
         x += button->width() + 4;

@@ -51,23 +51,23 @@ void fileMenu(QMenuBar* bar, MainMenus& menus) {
     item(m, cmd::DeleteReturn, "&Delete Return...");
     m->addSeparator();
     item(m, cmd::PrintForm, "&Print Form...", "Ctrl+P");
-    item(m, cmd::CustomPrint, "Custom Print");
-    item(m, cmd::PrintReturn, "Print Return");
+    item(m, cmd::CustomPrint, "&Custom Print");
+    item(m, cmd::PrintReturn, "Print Re&turn");
     item(m, cmd::PrintSetup, "Print Set&up...");
     m->addSeparator();
     QMenu* import = sub(m, "&Import");
-    item(import, cmd::ImportPriorYear, "Quorva 2001 Return...");
-    item(import, cmd::ImportGains, "GainsKeeper Data");
+    item(import, cmd::ImportPriorYear, "&Quorva 2001 Return...");
+    item(import, cmd::ImportGains, "&GainsKeeper Data");
     item(m, cmd::Backup, "&Backup...");
     item(m, cmd::RestoreBackup, "&Restore Backup...");
     QMenu* password = sub(m, "Pass&word");
-    item(password, cmd::PasswordAdd, "Add");
-    item(password, cmd::PasswordChange, "Change");
-    item(password, cmd::PasswordDelete, "Delete");
+    item(password, cmd::PasswordAdd, "&Add");
+    item(password, cmd::PasswordChange, "&Change");
+    item(password, cmd::PasswordDelete, "&Delete");
     QMenu* preferences = sub(m, "Pr&eferences");
-    checkItem(preferences, cmd::AutoSave, "AutoSave");
-    checkItem(preferences, cmd::AutoBackup, "Auto-Backup");
-    item(preferences, cmd::SelectBrowser, "Select Browser...");
+    checkItem(preferences, cmd::AutoSave, "&AutoSave");
+    checkItem(preferences, cmd::AutoBackup, "Auto-&Backup");
+    item(preferences, cmd::SelectBrowser, "&Select Browser...");
     m->addSeparator();
     for (int id = cmd::RecentFile1; id <= cmd::RecentFileLast; ++id)
         item(m, id, "")->setVisible(false);
@@ -117,80 +117,80 @@ void federalMenu(QMenuBar* bar) {
 
 void stateMenu(QMenuBar* bar, MainMenus& menus) {
     QMenu* m = bar->addMenu("&State");
-    item(m, 32953, "Step 2. Install State Program");
-    item(m, cmd::SelectState, "Step 3. Select State...");
-    item(m, 32791, "Step 4. QnA");
-    item(m, 32792, "Step 5. Review Forms");
-    item(m, 32793, "Step 6. Run Alerts");
-    QMenu* file = sub(m, "Step 7. File State Return");
-    menus.stateFilePaper = sub(file, "File Paper");
-    menus.stateFileElectronically = sub(file, "File Electronically");
-    item(m, 3309, "E-file Return Status");
-    item(m, cmd::ResetStateData, "Reset State Data");
+    item(m, 32953, "Step &2. Install State Program");
+    item(m, cmd::SelectState, "Step &3. Select State...");
+    item(m, 32791, "Step &4. QnA");
+    item(m, 32792, "Step &5. Review Forms");
+    item(m, 32793, "Step &6. Run Alerts");
+    QMenu* file = sub(m, "Step &7. File State Return");
+    menus.stateFilePaper = sub(file, "File &Paper");
+    menus.stateFileElectronically = sub(file, "File &Electronically");
+    item(m, 3309, "E-&file Return Status");
+    item(m, cmd::ResetStateData, "&Reset State Data");
 }
 
 void reportsMenu(QMenuBar* bar, MainMenus& menus) {
     QMenu* m = bar->addMenu("&Reports");
-    QMenu* instructions = sub(m, "Filing Instructions");
-    item(instructions, 32976, "Federal Return");
-    menus.stateFilingInstructions = sub(instructions, "State");
-    QMenu* checklist = sub(m, "Electronic Filing Checklist");
-    item(checklist, 3348, "Federal Return");
-    menus.stateEFileChecklist = sub(checklist, "State");
+    QMenu* instructions = sub(m, "Filing &Instructions");
+    item(instructions, 32976, "&Federal Return");
+    menus.stateFilingInstructions = sub(instructions, "&State");
+    QMenu* checklist = sub(m, "Electronic Filing &Checklist");
+    item(checklist, 3348, "&Federal Return");
+    menus.stateEFileChecklist = sub(checklist, "&State");
     m->addSeparator();
-    item(m, 32958, "Compare filing Joint-vs-Separate");
-    item(m, 32977, "Prior Year Comparison");
-    item(m, 3336, "National Averages");
-    item(m, 32980, "Tax Calculator 2003");
-    item(m, 32981, "Yearscope 2003");
+    item(m, 32958, "Compare filing &Joint-vs-Separate");
+    item(m, 32977, "&Prior Year Comparison");
+    item(m, 3336, "&National Averages");
+    item(m, 32980, "&Tax Calculator 2003");
+    item(m, 32981, "&Yearscope 2003");
     m->addSeparator();
-    item(m, 33023, "Depreciation 2002");
-    item(m, 33024, "Depreciation 2003");
-    item(m, 3362, "Disposal");
-    item(m, 3406, "State Depreciation");
-    item(m, 3396, "Capital Gains Short");
-    item(m, 3397, "Capital Gains Long");
+    item(m, 33023, "&Depreciation 2002");
+    item(m, 33024, "Depreciation 200&3");
+    item(m, 3362, "Disp&osal");
+    item(m, 3406, "State Dep&reciation");
+    item(m, 3396, "Capital Gains &Short");
+    item(m, 3397, "Capital Gains &Long");
     m->addSeparator();
-    item(m, 33027, "Loan Calculator");
-    item(m, 33026, "Savings Calculator");
+    item(m, 33027, "Lo&an Calculator");
+    item(m, 33026, "Sa&vings Calculator");
 }
 
 void onlineMenu(QMenuBar* bar, MainMenus& menus) {
     QMenu* m = bar->addMenu("&Online");
-    QMenu* updates = sub(m, "Program Updates");
-    item(updates, 3355, "Federal");
-    menus.stateProgramUpdates = sub(updates, "State");
+    QMenu* updates = sub(m, "Program &Updates");
+    item(updates, 3355, "&Federal");
+    menus.stateProgramUpdates = sub(updates, "&State");
     m->addSeparator();
-    item(m, 32972, "Technical Support");
-    item(m, 32974, "Submit Product Suggestion");
-    item(m, 32968, "Check Release Dates");
-    item(m, 32950, "Quorva Home Page", "Ctrl+W");
-    item(m, 32946, "Tax Tips");
-    item(m, 32947, "Tax Law Updates");
-    item(m, 32973, "Tax Calendar");
-    item(m, 32949, "Tax Links");
-    item(m, 32954, "IRS Tax Forms and Publications");
-    item(m, 32962, "IRS FAQ");
-    item(m, 32970, "EF FAQ");
-    item(m, 3407, "Live Advice");
+    item(m, 32972, "&Technical Support");
+    item(m, 32974, "Submit Product &Suggestion");
+    item(m, 32968, "Check &Release Dates");
+    item(m, 32950, "Quorva &Home Page", "Ctrl+W");
+    item(m, 32946, "Tax T&ips");
+    item(m, 32947, "Tax &Law Updates");
+    item(m, 32973, "Tax &Calendar");
+    item(m, 32949, "Tax Lin&ks");
+    item(m, 32954, "IRS Tax &Forms and Publications");
+    item(m, 32962, "IRS F&AQ");
+    item(m, 32970, "&EF FAQ");
+    item(m, 3407, "Li&ve Advice");
 }
 
 void helpMenu(QMenuBar* bar, MainMenus& menus) {
     QMenu* m = bar->addMenu("&Help");
     menus.help = m;
-    item(m, 3361, "Help Contents");
-    item(m, 32951, "Program Help", "F1");
-    item(m, 150, "Tax Guide", "F2");
-    item(m, 3404, "Expert Help", "F3");
-    item(m, 3346, "How to Use Help");
-    item(m, 109, "Search Program Help");
-    item(m, 32969, "Search Tax Guide");
-    item(m, 3405, "Search Expert Help");
-    item(m, cmd::IrsPublications, "IRS Publications");
-    item(m, 33029, "Accuracy Guarantee");
+    item(m, 3361, "Help &Contents");
+    item(m, 32951, "&Program Help", "F1");
+    item(m, 150, "&Tax Guide", "F2");
+    item(m, 3404, "&Expert Help", "F3");
+    item(m, 3346, "&How to Use Help");
+    item(m, 109, "&Search Program Help");
+    item(m, 32969, "Search Ta&x Guide");
+    item(m, 3405, "Search Expe&rt Help");
+    item(m, cmd::IrsPublications, "&IRS Publications");
+    item(m, 33029, "&Accuracy Guarantee");
     m->addSeparator();
-    item(m, cmd::VersionInformation, "Version Information...");
-    item(m, cmd::About, "About...");
+    item(m, cmd::VersionInformation, "&Version Information...");
+    item(m, cmd::About, "A&bout...");
 }
 
 // Keys without a menu item of their own.

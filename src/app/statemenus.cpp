@@ -24,10 +24,12 @@ void refill(QMenu* menu, int firstId, bool efileOnly, const CModuleList& modules
         CTaxModule* state = modules.GetByNumber(n);
         if (!state->IsActive() || (efileOnly && !IsEfileModule(state->GetModuleName())))
             continue;
-        menu->addAction(pf::toQt(state->GetModuleTitle()))->setData(id++);
+        // The title's first letter is its mnemonic (states sharing one take turns).
+        const QString title = pf::toQt(state->GetModuleTitle()).replace('&', QStringLiteral("&&"));
+        menu->addAction(QLatin1Char('&') + title)->setData(id++);
     }
     if (menu->actions().isEmpty())
-        menu->addAction("Select a state")->setData(int(cmd::SelectState));
+        menu->addAction("&Select a state")->setData(int(cmd::SelectState));
     commands.update(menu);
 }
 

@@ -1,6 +1,10 @@
 #include "app/stripbutton.h"
 
+#include "platform/focusframe.h"
+
 #include <QPainter>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -53,6 +57,13 @@ void StripButton::paintEvent(QPaintEvent*) {
     const int h = m_strip.height() / m_images; // device pixels
     const QRect source(0, index * h, m_strip.width(), h);
     p.drawImage(QRectF(QPointF(0, 0), sizeHint()), m_strip, source);
+    if (hasFocus()) {
+        // The frame sits on the button's own face: its colour is read a little inside the
+        // image's corner, where the face is and the border is not.
+        const int inset = std::min({3, m_strip.width() - 1, h - 1});
+        const QColor face = m_strip.pixelColor(inset, index * h + inset);
+        pf::drawFocusFrame(p, rect(), face);
+    }
 }
 
 } // namespace qv

@@ -6,8 +6,8 @@
 namespace qv {
 
 // A button drawn from a vertical strip of equal images: normal, pressed, hover, disabled. It
-// is as wide as the strip and as high as one image; it takes no keyboard focus, as a bar's
-// buttons do not.
+// is as wide as the strip and as high as one image. It takes no keyboard focus, as a bar's
+// buttons do not; a dialog that gives it the focus sees the program's focus frame on it.
 class StripButton final : public QAbstractButton {
     Q_OBJECT
 public:

@@ -64,13 +64,18 @@ CDeleteDlg::CDeleteDlg(CFormCopy* copy, const std::string& explanation, QWidget*
     pf::setCtrlId(cancel, pf::IDCANCEL);
     pf::setCtrlId(help, IdHelp);
     help->setEnabled(false);
-    for (QPushButton* b : {remove, cancel, help})
+    // Enter keeps the forms: deleting takes "Delete Forms" itself (Alt+D or a click).
+    for (QPushButton* b : {remove, cancel, help}) {
+        b->setAutoDefault(false);
         buttons->addWidget(b);
+    }
+    cancel->setDefault(true);
     layout->addLayout(buttons);
     connect(remove, &QPushButton::clicked, this, [this] { deleteForms(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(420, 320);
     fill();
+    m_tree->setFocus();
 }
 
 void CDeleteDlg::fill() {

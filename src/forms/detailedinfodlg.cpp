@@ -78,7 +78,9 @@ void CDetailedInfoDlg::buildLayout() {
     pf::setCtrlId(m_comment, IdComment);
     auto* layout = new QVBoxLayout(this);
 
-    auto* details = new QGroupBox(QStringLiteral("Details"), this);
+    // Tab moves from cell to cell inside the grid: the groups' letters (Alt+D, Alt+M) reach
+    // the grid and the comment from anywhere.
+    auto* details = new QGroupBox(QStringLiteral("&Details"), this);
     auto* detailsLayout = new QVBoxLayout(details);
     auto* titles = new QHBoxLayout;
     titles->setContentsMargins(m_grid->frameWidth() + 4, 0,
@@ -104,7 +106,7 @@ void CDetailedInfoDlg::buildLayout() {
     detailsLayout->addLayout(totalRow);
     layout->addWidget(details);
 
-    auto* comments = new QGroupBox(QStringLiteral("Comments"), this);
+    auto* comments = new QGroupBox(QStringLiteral("Co&mments"), this);
     auto* commentsLayout = new QVBoxLayout(comments);
     m_comment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_comment->setFixedHeight(70);
@@ -138,6 +140,8 @@ void CDetailedInfoDlg::buildLayout() {
             else if (showHelp)
                 showHelp();
         });
+        if (id == pf::IDOK)
+            button->setDefault(true);
         if (id == IdPrint)
             m_print = button;
         if (id == IdHelp)

@@ -54,6 +54,8 @@ COverrideDlg::COverrideDlg(CField& field, int formIndex, CFieldEditHost& host, Q
     supporting->setEnabled(!hideSupportingForm && field.TestFlag(FF_SUPPORTED) &&
                            host.HasSupportingForm(field));
     cancel->setDefault(true);
+    // The keyboard starts on the safe answer; Tab goes on in reading order from there.
+    cancel->setFocus();
     connect(supporting, &QPushButton::clicked, this, [this] { done(IdOpenSupportingForm); });
     connect(value, &QPushButton::clicked, this, [this] { overrideValue(); });
     connect(cancel, &QPushButton::clicked, this, [this] { done(pf::IDCANCEL); });

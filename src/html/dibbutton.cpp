@@ -2,12 +2,14 @@
 
 #include "html/htmlwindow.h"
 #include "platform/dc.h"
+#include "platform/focusframe.h"
 #include "platform/messages.h"
 #include "platform/text.h"
 
 #include <QFile>
 #include <QPainter>
 
+#include <algorithm>
 #include <bit>
 
 CDIBButton::CDIBButton(Kind kind, HtmlWindow* page, QWidget* parent)
@@ -94,8 +96,12 @@ void CDIBButton::paintEvent(QPaintEvent*) {
     if (!img.isNull())
         painter.drawImage(m_kind == PushKind ? (width() - img.width()) / 2 : 0,
                           std::max(0, imageTop), img);
-    if (m_caption.empty())
+    if (m_caption.empty()) {
+        // A bitmap with no focus image of its own shows the focus with the frame.
+        if (hasFocus() && currentImage() != Focus)
+            pf::drawFocusFrame(painter, rect(), faceColour(img));
         return;
+    }
     painter.setFont(m_font);
     QColor colour = m_colour;
     if (!isEnabled())
@@ -118,14 +124,26 @@ void CDIBButton::paintEvent(QPaintEvent*) {
         textRect = QRect(left, (height() - fm.height()) / 2, tw, fm.height());
     }
     if (hasFocus()) {
-        const QRect frame = textRect.adjusted(-2, -2, 2, 2);
-        painter.setPen(Qt::white);
-        painter.drawRect(frame.adjusted(0, 0, -1, -1));
-        QPen dotted(Qt::black);
-        dotted.setStyle(Qt::DotLine);
-        painter.setPen(dotted);
-        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        // A push button's caption sits on its bitmap; the others' on the page.
+        const QColor behind = m_kind == PushKind ? faceColour(img) : pageColour();
+        pf::drawFocusFrame(painter, textRect.adjusted(-3, -3, 3, 3), behind);
     }
+}
+
+QColor CDIBButton::faceColour(const QImage& img) const {
+    if (img.isNull())
+        return pageColour();
+    // A little inside the corner: the face, not the border.
+    const int inset = std::min({3, img.width() - 1, img.height() - 1});
+    const QColor face = img.pixelColor(inset, img.height() / 2);
+    return face.alpha() < 128 ? pageColour() : face;
+}
+
+QColor CDIBButton::pageColour() const {
+    if (!m_page)
+        return palette().color(QPalette::Window);
+    const qv::Colour c = m_page->backgroundColour();
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
 namespace {

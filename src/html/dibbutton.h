@@ -50,6 +50,9 @@ protected:
 
 private:
     QImage image(Image which) const;
+    // What the focus frame is drawn over: the bitmap's face, or the page around the button.
+    QColor faceColour(const QImage& img) const;
+    QColor pageColour() const;
 
     QImage m_strip;
     unsigned m_present = 1u << Normal;

@@ -619,11 +619,11 @@ void HtmlWindow::moveFocus(QWidget* from, bool backwards) {
         if (!stops.empty())
             focusStop(backwards ? stops.back() : stops.front());
         else
-            pf::sendMessage(host(), WM_NEXTDLGCTL, backwards ? 1 : 0, 0);
+            leavePage(backwards);
         return;
     }
     if (backwards ? it == stops.begin() : it + 1 == stops.end()) {
-        pf::sendMessage(host(), WM_NEXTDLGCTL, backwards ? 1 : 0, 0);
+        leavePage(backwards);
         return;
     }
     focusStop(backwards ? *(it - 1) : *(it + 1));
@@ -650,7 +650,27 @@ void HtmlWindow::focusInEvent(QFocusEvent* event) {
             (event->reason() == Qt::BacktabFocusReason ? stops.back() : stops.front())
                 ->setFocus(event->reason());
         } else if (verticalScrollBar()->maximum() == 0) {
-            pf::sendMessage(host(), WM_NEXTDLGCTL, 0, 0);
+            leavePage(event->reason() == Qt::BacktabFocusReason);
+        }
+    }
+}
+
+void HtmlWindow::leavePage(bool backwards) {
+    if (pf::sendMessage(host(), WM_NEXTDLGCTL, backwards ? 1 : 0, 0))
+        return;
+    // The next window of the window's focus chain that is not part of the page; the chain
+    // comes back to the page when there is none.
+    QWidget* w = this;
+    for (;;) {
+        w = backwards ? w->previousInFocusChain() : w->nextInFocusChain();
+        if (!w || w == this)
+            return;
+        if (isAncestorOf(w) || w->window() != window())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
+            !w->focusProxy()) {
+            w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return;
         }
     }
 }

@@ -58,6 +58,7 @@ public:
     void setTextScale(int scale) { m_textScale = scale; }
     void setDefaultTextColour(qv::Colour colour) { m_defaultText = colour; }
     void setBackgroundColour(qv::Colour colour);
+    qv::Colour backgroundColour() const { return m_background; }
     void setBackgroundImage(const std::string& name);
 
     // Printing options; the header of kinds 2 and 3 shows the names and SSN of the return,
@@ -144,6 +145,9 @@ private:
     int linkAt(const QPoint& pos, pf::Point* where, std::string* url) const;
     CHTMLUrlWnd* linkWindow(int number) const;
     void focusStop(QWidget* stop);
+    // Tab past the page's first or last stop: the host places the focus (WM_NEXTDLGCTL);
+    // a host that does not answers leaves it to the window's own order.
+    void leavePage(bool backwards);
 
 public:
     // The windows Tab moves through: the page's controls and links in page order.

@@ -6,8 +6,10 @@
 #include "html/htmltokens.h"
 #include "html/imagemap.h"
 #include "platform/dc.h"
+#include "platform/focusframe.h"
 #include "platform/text.h"
 
+#include <QColor>
 #include <QImage>
 
 #include <algorithm>
@@ -552,10 +554,16 @@ int CSection::Draw(pf::Dc& dc, const pf::Rect& visible, int dx, int dy) {
             x += w;
             i = j;
         }
-        if (!focusRect.empty()) {
-            dc.selectPen({pf::PS_DOT, 1, pf::RGB(0, 0, 0)});
+        if (!focusRect.empty() && !(m_doc && m_doc->printing())) {
+            // The program's focus frame, in whichever of its colours shows on the page.
+            qv::Colour page = m_doc ? m_doc->backgroundColour : qv::kNoColour;
+            if (page == qv::kNoColour)
+                page = qv::paletteRgb(255, 255, 255);
+            const QColor frame = pf::focusFrameColour(
+                QColor(int(page & 0xFF), int((page >> 8) & 0xFF), int((page >> 16) & 0xFF)));
+            dc.selectPen({pf::PS_SOLID, 2, pf::RGB(frame.red(), frame.green(), frame.blue())});
             dc.selectBrush({true, 0});
-            dc.rectangle({focusRect.left - 1 + dx, focusRect.top + dy, focusRect.right + 1 + dx,
+            dc.rectangle({focusRect.left - 2 + dx, focusRect.top + dy, focusRect.right + 2 + dx,
                           focusRect.bottom + dy});
         }
     }

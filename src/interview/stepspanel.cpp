@@ -5,6 +5,7 @@
 
 #include <quorva/formmanager.h>
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QToolButton>
@@ -99,6 +100,18 @@ CStepsPanel::CStepsPanel(QWidget* parent)
         if (onEfile)
             onEfile();
     });
+    m_list->installEventFilter(this);
+}
+
+bool CStepsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentRow() >= 0) {
+            activateRow(m_list->currentRow());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CStepsPanel::setTopics(TopicList topics) {

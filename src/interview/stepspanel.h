@@ -59,6 +59,10 @@ public:
     std::function<void(const RowAction&)> onAction;
     std::function<void()> onEfile;
 
+protected:
+    // Enter on a topic row chooses it, as a click does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TopicList m_topics;
     QListWidget* m_list;

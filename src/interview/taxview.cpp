@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -503,6 +504,10 @@ pf::LRESULT CTaxView::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lpar
     case pf::UM_COMMIT_FIELD:
         // The frame's lparam is no control of the page: the page stores its focused box.
         return m_page->isHidden() ? 1 : pf::sendMessage(m_page, msg, wparam, 0);
+    case HtmlWindow::WM_NEXTDLGCTL:
+        // Tab past the page's first or last control.
+        moveFocus(m_page, wparam != 0);
+        return 1;
     case pf::UM_GOTO_FIELD:
         m_details->setEnabled(true);
         if (CField* field = focusedField())
@@ -511,4 +516,43 @@ pf::LRESULT CTaxView::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lpar
     default:
         return 0;
     }
+}
+
+std::vector<QWidget*> CTaxView::tabOrder() const {
+    std::vector<QWidget*> order{m_steps->list(), m_steps->efileButton(), m_page};
+    order.insert(order.end(), m_stepButtons.begin(), m_stepButtons.end());
+    for (QToolButton* b : {m_continue, m_advisor, m_taxGuide, m_details, m_supForm, m_delete})
+        order.push_back(b);
+    return order;
+}
+
+bool CTaxView::moveFocus(QWidget* from, bool backwards) {
+    const std::vector<QWidget*> order = tabOrder();
+    const int count = int(order.size());
+    int at = -1;
+    for (int i = 0; i < count && from; ++i) {
+        if (order[std::size_t(i)] == from || order[std::size_t(i)]->isAncestorOf(from))
+            at = i;
+    }
+    if (at < 0)
+        at = backwards ? 0 : count - 1; // from outside: the first (last) stop
+    for (int step = 1; step < count; ++step) {
+        QWidget* w = order[std::size_t((at + (backwards ? count - step : step)) % count)];
+        if (!w || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        // The page hands the focus on to its first (last) control.
+        w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+bool CTaxView::focusNextPrevChild(bool next) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && m_page->isAncestorOf(focus)) {
+        // A page control that left Tab to Qt: the page's own order.
+        m_page->moveFocus(focus, !next);
+        return true;
+    }
+    return moveFocus(focus, !next) || QWidget::focusNextPrevChild(next);
 }

@@ -134,6 +134,16 @@ public:
     // The field of the page's first field-bound control (an alert page's hidden field).
     CField* pageField() const;
 
+    // The view's Tab order, in reading order: the topics, the e-file button, the page, then
+    // the buttons down the right.
+    std::vector<QWidget*> tabOrder() const;
+    // Moves the focus to the next (previous) usable stop after the one holding `from`,
+    // round the view; false when there is no other.
+    bool moveFocus(QWidget* from, bool backwards);
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     QToolButton* makeButton(const std::string& bitmap, int command, const char* tooltip);
     void buildLayout();

@@ -93,6 +93,8 @@ void CDownloadState::buildControls() {
     grid->addWidget(text("State:", 1057, this), 2, 0);
     grid->addWidget(m_state, 2, 1);
     QPushButton* autoButton = button("Install", IdAutoInstall, this);
+    // Enter after typing the Customer ID and password installs with them.
+    autoButton->setDefault(true);
     grid->addWidget(autoButton, 3, 0);
     grid->addWidget(text("", 1052, this), 3, 1);
     layout->addLayout(grid);

@@ -61,6 +61,10 @@ CSelectionDlg::CSelectionDlg(std::vector<Sale>& sales, QWidget* parent)
     answerRow->addStretch();
     QPushButton* yes = button(this, "&Yes", kYes);
     QPushButton* no = button(this, "&No", kNo);
+    // Enter answers the question; the focused button still takes Space.
+    for (QPushButton* b : {selectAll, clearAll, yes, no})
+        b->setAutoDefault(false);
+    yes->setDefault(true);
     answerRow->addWidget(yes);
     answerRow->addWidget(no);
     layout->addLayout(answerRow);
@@ -77,6 +81,8 @@ void CSelectionDlg::fill() {
     m_list->setRowCount(int(m_sales.size()));
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrows move between the rows; Tab goes on to the buttons.
+    m_list->setTabKeyNavigation(false);
     m_list->setShowGrid(true);
     m_list->verticalHeader()->hide();
     for (int c = 0; c < count; ++c) {

@@ -2,10 +2,17 @@
 // user opens it, the keys are pressed on whatever has the focus, and the dialog's result is
 // what those keys mean (Enter the default button, Escape Cancel, Alt+letter the "&" caption).
 #include "app/autosaver.h"
+#include "app/calculator/pagedialog.h"
 #include "app/commandids.h"
 #include "app/mainframe.h"
 #include "app/taxapp.h"
 #include "forms/deletedlg.h"
+#include "forms/detailedinfodlg.h"
+#include "forms/fieldactions.h"
+#include "forms/fielddetails.h"
+#include "forms/fieldedithost.h"
+#include "forms/origformdlg.h"
+#include "forms/overridedlg.h"
 #include "forms/overridewarningdlg.h"
 #include "forms/parentdialog.h"
 #include "modules/modulelist.h"
@@ -13,8 +20,13 @@
 #include "modules/selectstatedlg.h"
 #include "modules/taxmodule.h"
 #include "modules/versioninfodlg.h"
+#include "online/installdialog.h"
+#include "online/updatemodulesdlg.h"
+#include "online/updatenoticedlg.h"
 #include "output/formcastdialog.h"
+#include "output/printpreviewdialog.h"
 #include "output/unavailableformsdlg.h"
+#include "platform/appprinter.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "storage/addpassworddlg.h"
@@ -22,6 +34,7 @@
 #include "storage/passworddlg.h"
 #include "testenv.h"
 
+#include <quorva/field.h>
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>
 
@@ -69,7 +82,8 @@ void press(QDialog& dialog, const std::vector<Key>& keys) {
     }
 }
 
-class DialogKeys : public ::testing::TestWithParam<DialogCase> {
+// The program started and its main window active.
+class ProgramFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
@@ -80,6 +94,9 @@ protected:
     void TearDown() override { app.ExitInstance(); }
     CTaxApp app;
 };
+
+class DialogKeys : public ProgramFixture, public ::testing::WithParamInterface<DialogCase> {};
+using DialogKeysOne = ProgramFixture;
 
 TEST_P(DialogKeys, CompletedWithKeysAlone) {
     const DialogCase& c = GetParam();
@@ -117,6 +134,29 @@ void exec(CTaxApp& app, Args&&... args) {
 CFormCopy* form1040(CTaxApp& app) {
     CFormManager* fm = app.modules().federal()->formManager();
     return fm->GetFormCopy(fm->FindForm("USF1040"), 1);
+}
+
+// Form 1040's first field, as the form view refers to it.
+CField& firstField(CTaxApp& a) {
+    return *form1040(a)->GetField(1);
+}
+qv::FieldRef firstFieldRef(CTaxApp& a) {
+    CFormManager* fm = a.modules().federal()->formManager();
+    return {1, std::uint16_t(fm->FindForm("USF1040")), 1, 1};
+}
+
+void openOverride(CTaxApp& a) {
+    exec<COverrideDlg>(a, firstField(a), int(firstFieldRef(a).form), CFieldEditHost::Default());
+}
+
+// Form 1040's supporting forms: the W-2 and the dependents, each with a "New Copy" line.
+void openSupportingForms(CTaxApp& a) {
+    qv::COrigFormDlg(a.modules(), firstFieldRef(a), {&a.returnFile(), {}, nullptr}, a.mainFrame())
+        .choose();
+}
+
+void openDetails(CTaxApp& a) {
+    exec<qv::CDetailedInfoDlg>(a, a.returnFile(), firstField(a), firstFieldRef(a));
 }
 
 // The first federal form kind that is made only from parent forms.
@@ -251,6 +291,82 @@ const DialogCase kDialogs[] = {
      "QTreeWidget",
      {{Qt::Key_Escape}},
      QDialog::Rejected},
+    // Enter is the safe answer: the forms stay.
+    {"DeleteFormsEnterKeeps",
+     [](CTaxApp& a) { exec<qv::CDeleteDlg>(a, form1040(a), std::string("Delete it?")); },
+     "QTreeWidget",
+     {{Qt::Key_Return}},
+     QDialog::Rejected},
+    {"OverrideEnterCancels", openOverride, "QPushButton", {{Qt::Key_Return}}, pf::IDCANCEL},
+    {"OverrideEscape", openOverride, "QPushButton", {{Qt::Key_Escape}}, pf::IDCANCEL},
+    {"OverrideValueByLetter",
+     openOverride,
+     "QPushButton",
+     {{Qt::Key_V, Qt::AltModifier}},
+     COverrideDlg::IdOverrideValue,
+     [] { qvtest::expectBox(CFieldActions::kEfileQuestion, pf::IDYES); }},
+    {"SupportingFormsEnterOpens",
+     openSupportingForms,
+     "QTreeWidget",
+     {{Qt::Key_Return}},
+     QDialog::Accepted},
+    {"SupportingFormsClose",
+     openSupportingForms,
+     "QTreeWidget",
+     {{Qt::Key_C, Qt::AltModifier}},
+     QDialog::Rejected},
+    {"DetailsEscape", openDetails, "QLineEdit", {{Qt::Key_Escape}}, QDialog::Rejected},
+    {"DetailsOk", openDetails, "QLineEdit", {{Qt::Key_O, Qt::AltModifier}}, QDialog::Accepted},
+    {"InstallStateModuleClose",
+     [](CTaxApp& a) { run(a, qv::cmd::InstallStateProgram); },
+     "QLineEdit",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"InstallerSearchCancel",
+     [](CTaxApp& a) { exec<qv::CInstallDialog>(a); },
+     "QPushButton",
+     {{Qt::Key_C, Qt::AltModifier}},
+     QDialog::Rejected},
+    {"UpdateNoticeEnterChecks",
+     [](CTaxApp& a) { exec<qv::CUpdateNoticeDlg>(a); },
+     "QPushButton",
+     {{Qt::Key_Return}},
+     qv::CUpdateNoticeDlg::IdCheckUpdates},
+    {"UpdateModulesEnter",
+     [](CTaxApp& a) { exec<qv::CUpdateModulesDlg>(a, a.modules()); },
+     "QListWidget",
+     {{Qt::Key_Return}},
+     QDialog::Accepted},
+    {"UpdateModulesClose",
+     [](CTaxApp& a) { exec<qv::CUpdateModulesDlg>(a, a.modules()); },
+     "QListWidget",
+     {{Qt::Key_L, Qt::AltModifier}},
+     QDialog::Rejected},
+    {"FilingInstructionsEscape",
+     [](CTaxApp& a) { run(a, 32976); },
+     "QAbstractButton",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"EfileChecklistEscape",
+     [](CTaxApp& a) { run(a, 3348); },
+     "QAbstractButton",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"LoanCalculatorEscape",
+     [](CTaxApp& a) { run(a, 33027); },
+     "QComboBox",
+     {{Qt::Key_Escape}},
+     QDialog::Rejected},
+    {"PrintPreviewPrint",
+     [](CTaxApp& a) { exec<qv::PrintPreviewDialog>(a, pf::appPrinter(), [](QPrinter&) {}); },
+     "QPushButton",
+     {{Qt::Key_Return}},
+     qv::PrintPreviewDialog::kPrint},
+    {"PrintPreviewClose",
+     [](CTaxApp& a) { exec<qv::PrintPreviewDialog>(a, pf::appPrinter(), [](QPrinter&) {}); },
+     "QPushButton",
+     {{Qt::Key_C, Qt::AltModifier}},
+     QDialog::Rejected},
     {"ParentFormsEnter", openParentDialog, "QTreeWidget", {{Qt::Key_Return}}, QDialog::Accepted},
     {"SelectStateEscape",
      [](CTaxApp& a) { exec<CAddStates>(a, a.modules(), false); },
@@ -266,6 +382,22 @@ const DialogCase kDialogs[] = {
 
 INSTANTIATE_TEST_SUITE_P(Program, DialogKeys, ::testing::ValuesIn(kDialogs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Tab moves from cell to cell in the details grid; the comment is reached by its group's
+// letter, and what is typed there is kept by Alt+O.
+TEST_F(DialogKeysOne, DetailsCommentReachedByItsLetter) {
+    pf::queueDialogCallback([](QDialog& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_M, Qt::AltModifier);
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("Kept"));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_O, Qt::AltModifier);
+        (void)QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, 2000);
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    openDetails(app);
+    EXPECT_EQ("Kept", qv::ReadFieldDetails(app.returnFile(), &firstField(app)).note);
+}
 
 // The message boxes: a letter answers its button, Enter the default one, Escape Cancel.
 TEST(MessageBoxKeys, LettersEnterAndEscapeAnswer) {

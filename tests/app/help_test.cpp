@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -225,6 +226,55 @@ TEST_F(HelpViewerTest, TypingSelectsTheFirstKeyWithThatBeginning) {
     search.edit()->setText({});
     QTest::keyClicks(search.edit(), QStringLiteral("#"));
     EXPECT_EQ(search.topics()->currentRow(), -1);
+}
+
+// The viewer by keys: Tab walks its enabled buttons, the archive list and the page in
+// reading order and comes round again; Space on Back goes back; Escape puts the viewer away.
+TEST_F(HelpViewerTest, KeysAloneWalkTheViewer) {
+    qv::OpenLink("TAX GUIDE/default.htm");
+    click("taxrates.htm");
+    CHelpDialog* v = viewer();
+    QApplication::setActiveWindow(v);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    QWidget* back = pf::dlgItem(v, CHelpDialog::IdBack);
+    back->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> walked;
+    for (int i = 0; i < 80 && (walked.empty() || walked.back() != back); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.push_back(QApplication::focusWidget());
+    }
+    ASSERT_EQ(back, walked.back());
+    // Forward is disabled and skipped; then the list and the page (or its links).
+    ASSERT_GE(walked.size(), 6u);
+    const std::vector<QWidget*> first(walked.begin(), walked.begin() + 4);
+    const std::vector<QWidget*> expected = {pf::dlgItem(v, CHelpDialog::IdIndex),
+                                            pf::dlgItem(v, CHelpDialog::IdSearch),
+                                            pf::dlgItem(v, CHelpDialog::IdPrint), v->archives()};
+    EXPECT_EQ(expected, first);
+    for (std::size_t i = 4; i + 1 < walked.size(); ++i)
+        EXPECT_TRUE(walked[i] == v->page() || v->page()->isAncestorOf(walked[i])) << i;
+    QTest::keyClick(back, Qt::Key_Space);
+    EXPECT_EQ(v->history().current(), "TAX GUIDE/default.htm");
+    // The viewer may go away altogether (it is deleted when closed).
+    const QPointer<CHelpDialog> viewerLeft(v);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(!viewerLeft || !viewerLeft->isVisible());
+}
+
+// The search by keys: the text box has the focus, typing picks the topic, Enter shows it.
+TEST_F(HelpViewerTest, SearchByKeysAlone) {
+    std::string focused;
+    pf::queueDialogCallback([&focused](QDialog& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        QWidget* first = dialog.focusWidget();
+        focused = first ? first->metaObject()->className() : "(none)";
+        QTest::keyClicks(first, QStringLiteral("Dependents"));
+        QTest::keyClick(first, Qt::Key_Return);
+    });
+    app.seams().showHelp("Tax Guide/?search");
+    EXPECT_EQ("QLineEdit", focused);
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_EQ(viewer()->history().current(), "TAX GUIDE/dependents.htm");
 }
 
 TEST_F(HelpViewerTest, HelpSeamOpensKeysContextAndPages) {

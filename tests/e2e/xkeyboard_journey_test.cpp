@@ -319,13 +319,27 @@ TEST_F(XKeyboardJourney, AReturnPreparedWithKeysAloneKeepsEveryTypedValue) {
     settledMainWindow();
     shot("xkeys-09-back-to-w2.png");
 
+    // Reports > Filing Instructions > Federal Return and Help > Version Information by their
+    // letters; each dialog is put away with Escape.
+    keys({"alt+r", "i", "f"});
+    ASSERT_TRUE(waitForActive("Paper Filing Instructions$"));
+    shot("xkeys-10-filing-instructions.png");
+    keys({"Escape"});
+    ASSERT_TRUE(waitForActive("^Lee - Quorva 2002$"));
+    keys({"alt+h", "v"});
+    ASSERT_TRUE(waitForActive("^Quorva Version Information$"));
+    shot("xkeys-11-version-information.png");
+    keys({"Escape"});
+    ASSERT_TRUE(waitForActive("^Lee - Quorva 2002$"));
+    settledMainWindow();
+
     // File > Exit by mnemonics; the save question is answered with Y.
     keys({"alt+f"});
     settledMainWindow();
-    shot("xkeys-10-file-menu.png");
+    shot("xkeys-12-file-menu.png");
     keys({"x"});
     ASSERT_TRUE(waitForActive("^Quorva 2002$"));
-    shot("xkeys-11-save-question.png");
+    shot("xkeys-13-save-question.png");
     keys({"y"});
     ASSERT_TRUE(m_program.process->waitForFinished(kStepTimeoutMs));
     EXPECT_EQ(0, m_program.process->exitCode());

@@ -92,22 +92,48 @@ TEST_F(EditorKeys, AcceleratorsRunTheirCommandsFromInsideAField) {
     }
 }
 
+// The menu bar's menus by their mnemonics.
+const struct {
+    Qt::Key letter;
+    const char* title;
+} kMenus[] = {
+    {Qt::Key_F, "&File"},  {Qt::Key_E, "&Edit"},    {Qt::Key_V, "&View"},   {Qt::Key_D, "Fe&deral"},
+    {Qt::Key_S, "&State"}, {Qt::Key_R, "&Reports"}, {Qt::Key_O, "&Online"}, {Qt::Key_H, "&Help"},
+};
+
+// The letter a caption's "&" marks, upper case; 0 when it has none.
+QChar mnemonicOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) == '&') {
+            if (text.at(i + 1) != '&')
+                return text.at(i + 1).toUpper();
+            ++i;
+        }
+    }
+    return {};
+}
+
+void closePopups() {
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    QApplication::processEvents();
+}
+
 TEST_F(EditorKeys, MnemonicsOpenTheirMenusAndTypeNothing) {
-    for (QAction* top : app.mainFrame()->menuBar()->actions()) {
-        const QString title = top->text();
-        const qsizetype amp = title.indexOf('&');
-        if (!top->menu() || amp < 0)
-            continue;
-        SCOPED_TRACE(title.toStdString());
+    QStringList titles;
+    for (QAction* top : app.mainFrame()->menuBar()->actions())
+        titles << top->text();
+    for (const auto& m : kMenus) {
+        SCOPED_TRACE(m.title);
+        const auto top = titles.indexOf(QString::fromLatin1(m.title));
+        ASSERT_GE(top, 0);
         typeSomething();
-        const auto letter = Qt::Key(title.at(amp + 1).toUpper().unicode());
-        QTest::keyClick(edit, letter, Qt::AltModifier);
+        QTest::keyClick(edit, m.letter, Qt::AltModifier);
         QApplication::processEvents();
-        EXPECT_EQ(top->menu(), QApplication::activePopupWidget());
+        EXPECT_EQ(app.mainFrame()->menuBar()->actions().at(top)->menu(),
+                  QApplication::activePopupWidget());
         EXPECT_EQ("7", edit->text().toStdString());
-        if (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-        QApplication::processEvents();
+        closePopups();
     }
     // Alt with a letter no menu takes is not typed either.
     typeSomething();
@@ -116,6 +142,49 @@ TEST_F(EditorKeys, MnemonicsOpenTheirMenusAndTypeNothing) {
     // The editor's own keys stay its own.
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ("7", edit->selectedText().toStdString());
+}
+
+// Inside each menu opened by its mnemonic, every item answers a letter of its own: a command
+// runs, a sub-menu opens. (The Edit menu's commands are the active view's; the editor tests
+// cover them.)
+TEST_F(EditorKeys, EveryMenuItemAnswersItsLetter) {
+    qv::CommandTable& commands = app.mainFrame()->commands();
+    int ran = 0;
+    QMenuBar* bar = app.mainFrame()->menuBar();
+    for (const auto& m : kMenus) {
+        if (m.letter == Qt::Key_E)
+            continue;
+        QMenu* menu = nullptr;
+        for (QAction* top : bar->actions())
+            menu = top->text() == QLatin1String(m.title) ? top->menu() : menu;
+        ASSERT_NE(nullptr, menu) << m.title;
+        QList<QChar> letters;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator() || !item->isVisible())
+                continue;
+            SCOPED_TRACE((QString::fromLatin1(m.title) + " > " + item->text()).toStdString());
+            const QChar letter = mnemonicOf(item->text());
+            ASSERT_FALSE(letter.isNull());
+            EXPECT_FALSE(letters.contains(letter));
+            letters << letter;
+            const int id = item->data().toInt();
+            if (!item->menu())
+                commands.setHandler(id, [&ran, id] { ran = id; });
+            refreshMenus();
+            typeSomething();
+            ran = 0;
+            QTest::keyClick(edit, m.letter, Qt::AltModifier);
+            QApplication::processEvents();
+            ASSERT_EQ(menu, QApplication::activePopupWidget());
+            QTest::keyClick(menu, Qt::Key(letter.unicode()));
+            QApplication::processEvents();
+            if (item->menu())
+                EXPECT_EQ(item->menu(), QApplication::activePopupWidget());
+            else
+                EXPECT_EQ(id, ran);
+            closePopups();
+        }
+    }
 }
 
 } // namespace

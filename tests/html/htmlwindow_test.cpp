@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -167,6 +168,38 @@ TEST(HtmlWindow, TabScrollsTheFocusedBoxIntoSight) {
     QTest::keyClick(stops[1], Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), stops[0]);
     EXPECT_TRUE(inside.contains(stops[0]->geometry()));
+}
+
+// A window that does not place the focus itself (a plain widget, no message target): past
+// the page's last link Tab goes on to the window's next control, and Shift+Tab comes back
+// through the links to the control before the page.
+TEST(HtmlWindow, TabLeavesThePageInTheWindowsOrder) {
+    QWidget window;
+    window.resize(400, 300);
+    auto* before = new QPushButton(QStringLiteral("before"), &window);
+    auto* page = new HtmlWindow(&window);
+    page->setGeometry(0, 40, 400, 200);
+    auto* after = new QPushButton(QStringLiteral("after"), &window);
+    after->move(0, 260);
+    ASSERT_TRUE(page->LoadText("a <a href=one.htm>one</a> b <a href=two.htm>two</a>"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto& links = page->linkWindows();
+    ASSERT_EQ(links.size(), 2u);
+
+    before->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> walked;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked.push_back(QApplication::focusWidget());
+    }
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        walked.push_back(QApplication::focusWidget());
+    }
+    const std::vector<QWidget*> expected = {links[0], links[1], after, links[1], links[0], before};
+    EXPECT_EQ(walked, expected);
 }
 
 TEST(HtmlWindow, TabMovesOverLinksAndEnterReportsThem) {

@@ -306,8 +306,8 @@ TEST(PageLayout, LinksHitTestAndFocusRectangle) {
     l->doc->Draw(l->dc, {0, 0, 1000, 1000}, 8, 4);
     bool focus = false;
     for (const auto& rec : l->dc.records())
-        focus = focus || (rec.kind == pf::RecordingDc::Rectangle && rec.penStyle == pf::PS_DOT &&
-                          rec.rect.left == r.left + 8 - 1);
+        focus = focus || (rec.kind == pf::RecordingDc::Rectangle && rec.penStyle == pf::PS_SOLID &&
+                          rec.rect.left == r.left + 8 - 2);
     EXPECT_TRUE(focus);
     // The link text is drawn underlined in the link colour.
     for (const auto& t : l->dc.texts()) {

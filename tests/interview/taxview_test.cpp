@@ -1,4 +1,5 @@
 #include "forms/detailsstorehost.h"
+#include "html/htmlurlwnd.h"
 #include "html/htmlwindow.h"
 #include "interview/alertfilter.h"
 #include "interview/interviewengine.h"
@@ -20,6 +21,7 @@
 #include <quorva/formmanager.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -289,6 +291,53 @@ TEST_F(TaxViewTest, HelpTopicAndStepsPanelSelection) {
     view->stepsPanel()->setTopics(topics);
     view->stepsPanel()->activateRow(0);
     EXPECT_EQ("HomePage", shownName());
+}
+
+// The keyboard alone: Enter on a topic row goes there as a click does, and Tab walks the
+// view in reading order (topics, e-file button, the page's links, the buttons down the right)
+// and round again; Shift+Tab walks it back.
+TEST_F(TaxViewTest, KeysAloneReachTopicsPageAndButtons) {
+    start();
+    TopicList topics;
+    topics.Parse("Welcome|Parent|IV_USInterview_HomePage|\nBasics|Child|IV_USInterview_Step1|\n");
+    qv::CStepsPanel* steps = view->stepsPanel();
+    steps->setTopics(topics);
+    steps->federal = [this] { return fed; };
+    steps->onAction = [this](const qv::CStepsPanel::RowAction& a) {
+        flow->GoTo(a.target, false, true);
+    };
+    ASSERT_TRUE(flow->LoadByName("IV_USInterview_HomePage"));
+    QApplication::setActiveWindow(view.get());
+    steps->list()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(steps->list(), QApplication::focusWidget());
+    QTest::keyClick(steps->list(), Qt::Key_Down);
+    QTest::keyClick(steps->list(), Qt::Key_Return);
+    EXPECT_EQ("Step1", shownName());
+
+    Question q = page("ID_CONTINUE,IDB_INTRO", "ID_HTMLWND");
+    q.text = "<p><a href=one.htm>one</a> and <a href=two.htm>two</a></p>";
+    view->ShowQuestion(q);
+    QApplication::processEvents();
+    steps->list()->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> forward;
+    for (int i = 0; i < 30 && (forward.empty() || forward.back() != steps->list()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward.push_back(QApplication::focusWidget());
+    }
+    const auto& links = view->page()->linkWindows();
+    ASSERT_EQ(2u, links.size());
+    const std::vector<QWidget*> expected = {
+        steps->efileButton(),   links[0],     links[1], view->stepButton(1),
+        view->continueButton(), steps->list()};
+    EXPECT_EQ(expected, forward);
+    std::vector<QWidget*> backward;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        backward.push_back(QApplication::focusWidget());
+    }
+    std::vector<QWidget*> reversed(expected.rbegin() + 1, expected.rend());
+    reversed.push_back(steps->list());
+    EXPECT_EQ(reversed, backward);
 }
 
 TEST_F(TaxViewTest, MainWindowHearsOfEachQuestionBeforeItIsDrawn) {

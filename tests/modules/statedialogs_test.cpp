@@ -131,14 +131,14 @@ TEST_F(ModuleListTest, StateMenusListActiveStatesOrAskForOne) {
                     menus.stateFileElectronically, menus.stateEFileChecklist};
     qv::RebuildStateMenus(menus, modules, commands);
     for (QMenu* menu : all)
-        EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"Select a state", 32795}}),
+        EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"&Select a state", 32795}}),
                   items(menu));
 
     modules.FindByName("IL")->SetActive(true);
     qv::RebuildStateMenus(menus, modules, commands);
     const int firstIds[] = {33042, 181, 33171, 33085, 33128};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"Illinois", firstIds[i]}}),
+        EXPECT_EQ((std::vector<std::pair<std::string, int>>{{"&Illinois", firstIds[i]}}),
                   items(all[i]));
 }
 

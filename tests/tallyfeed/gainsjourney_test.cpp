@@ -4,6 +4,9 @@
 #include "app/commandids.h"
 #include "app/commandtable.h"
 
+#include <QApplication>
+#include <QTest>
+
 namespace {
 
 using GainsJourney = GainsImportTest;
@@ -57,6 +60,41 @@ TEST_F(GainsJourney, TwentyFiveSalesIntoAReturnAndBack) {
     EXPECT_EQ("Acme Tools", text("USDW2", 1, "EMPLOYER"));
     EXPECT_TRUE(field("USSchD", 1, "GAINSKEEPERIMPORT")->IsSet());
     EXPECT_EQ(325000, line("L17"));
+}
+
+// The dialogs of the import answered with the keyboard alone, on whatever has the focus: the
+// login typed with Tab between the boxes and Enter for Continue; the sales all checked with
+// Tab to "Select All" and Space, Enter for Yes. Escape on the login imports nothing.
+TEST_F(GainsJourney, KeysAloneImportTheSales) {
+    const auto keys = [](std::function<void(QWidget*)> press) {
+        pf::queueDialogCallback([press](QDialog& dialog) {
+            QApplication::setActiveWindow(&dialog);
+            press(dialog.focusWidget());
+        });
+    };
+    keys([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(0, import());
+
+    std::string loginFocus, listFocus;
+    keys([&loginFocus](QWidget* w) {
+        loginFocus = w ? w->metaObject()->className() : "(none)";
+        QTest::keyClicks(w, QStringLiteral("journey"));
+        QTest::keyClick(w, Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(kPassword));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    processing();
+    keys([&listFocus](QWidget* w) {
+        listFocus = w ? w->metaObject()->className() : "(none)";
+        QTest::keyClick(w, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    qvtest::expectBox(kSuccess, pf::IDOK, pf::MB_OK | pf::MB_ICONINFORMATION);
+    EXPECT_EQ(1, import());
+    EXPECT_EQ("QLineEdit", loginFocus);
+    EXPECT_EQ("QTableWidget", listFocus);
+    EXPECT_EQ(25, copies("USDCAPGAIN"));
 }
 
 } // namespace
