@@ -72,8 +72,11 @@ void ContinueToNextPage(benchmark::State& state) {
     QImage image(view.size(), QImage::Format_RGB32);
     for (auto _ : state) {
         flow.Continue();
-        // Pending deletions and layout requests run as the event loop would run them.
+        // Pending deletions and layout requests run as the event loop would run them. Outside
+        // a running loop Qt keeps deferred deletions for ever: the last page's controls would
+        // pile up under the page and every later page would pay for them.
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         view.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }

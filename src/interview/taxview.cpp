@@ -94,6 +94,9 @@ CTaxView::CTaxView(InterviewFlow& flow, const qv::ModuleSet& modules, QWidget* p
 
 CTaxView::~CTaxView() {
     m_flow.releaseHooks(this);
+    // A page field holding the focus still stores its value when the window closes below,
+    // after this view's own part is gone: the page tells nobody of it then.
+    m_page->setHost(nullptr);
 }
 
 QToolButton* CTaxView::makeButton(const std::string& bitmap, int command, const char* tooltip) {

@@ -1,3 +1,4 @@
+#include "app/appseams.h"
 #include "forms/detailsstorehost.h"
 #include "html/htmlurlwnd.h"
 #include "html/htmlwindow.h"
@@ -263,6 +264,39 @@ TEST_F(TaxViewTest, DeleteFormDeletesTheCopyWhenTheNextPageIsShown) {
     EXPECT_FALSE(flow->deleting());
 }
 
+TEST_F(TaxViewTest, GoToMessageJumpsAndGoesBackReopeningTheAncestor) {
+    start();
+    ASSERT_TRUE(flow->LoadByName("IV_USInterview_HomePage"));
+    ASSERT_TRUE(view->DoContinue());
+    const Question step1 = *engine->currentQuestion();
+    ASSERT_EQ("IV_USInterview_HomePage", step1.parentTarget);
+    auto goTo = [this](const Question& h, bool isBranch, bool keepTop) {
+        const pf::WPARAM flags = pf::WPARAM(isBranch ? 1 : 0) | (pf::WPARAM(keepTop ? 1 : 0) << 16);
+        return pf::sendMessage(view.get(), ivmsg::GoTo, flags, reinterpret_cast<pf::LPARAM>(&h));
+    };
+    Question sc;
+    sc.script = "IV_USInterview";
+    sc.name = "Step4SC";
+    EXPECT_EQ(1, goTo(sc, false, false));
+    EXPECT_EQ("Step4SC", shownName());
+    engine->branchStack().front()->done = 1;
+
+    // Back to Step 1 as the history sends it: its parent is asked again on the way forward.
+    EXPECT_EQ(1, goTo(step1, true, false));
+    EXPECT_EQ("Step1", shownName());
+    EXPECT_EQ(1, engine->currentQuestion()->branch);
+    EXPECT_EQ(step1.historyId, engine->currentQuestion()->historyId);
+    const Question& home = *engine->branchStack().front();
+    EXPECT_EQ("HomePage", home.name);
+    EXPECT_EQ(0, home.done);
+    EXPECT_EQ(1, home.reopened);
+
+    Question missing = sc;
+    missing.name = "Nowhere";
+    EXPECT_EQ(0, goTo(missing, false, true));
+    EXPECT_EQ("Step1", shownName());
+}
+
 TEST_F(TaxViewTest, HelpTopicAndStepsPanelSelection) {
     start();
     TopicList topics;
@@ -410,6 +444,71 @@ TEST_F(TaxViewTest, ClearingAnOverrideOnItsAlertPageMovesToTheNextAlert) {
     EXPECT_NE(0, calculated[1]->TestFlag(FF_OVERRIDDEN));
     EXPECT_EQ("Override1", shownName());
     EXPECT_EQ(calculated[1], view->pageField());
+}
+
+TEST_F(TaxViewTest, SupportingFormCommandHandsTheFocusedFieldToTheSeamAndTakesTheChosenCopy) {
+    start();
+    const int r = fed->FindForm("USD1099R");
+    const int w2 = fed->FindForm("USDW2");
+    ASSERT_NE(nullptr, fed->AddFormCopy(r, 1, 0));
+    CFormCopy* second = fed->AddFormCopy(r, 1, 0);
+    CFormCopy* wages = fed->AddFormCopy(w2, 1, 0);
+    ASSERT_TRUE(second && wages);
+    // An amount the user types on the form's second copy, the copy the interview works on.
+    int number = 0;
+    for (int n = 1; n <= fed->GetFieldCount(r) && !number; ++n) {
+        CField* f = second->GetField(n);
+        if (f && f->GetType() == FT_MONEY && !f->TestFlag(FF_CALCULATED))
+            number = n;
+    }
+    ASSERT_NE(0, number);
+    char name[64] = {};
+    fed->GetFieldName(name, sizeof name, r, number);
+    const CopyContext before{1, std::uint16_t(r), std::uint16_t(second->GetCopyNumber())};
+    flow->setCopyContext(before);
+
+    std::vector<qv::FieldRef> asked;
+    qv::FieldRef answer; // module 0: the dialog was cancelled
+    qv::AppSeams seams;
+    seams.openSupportingForm = [&](const qv::FieldRef& ref) {
+        asked.push_back(ref);
+        return answer;
+    };
+    view->setSeams(&seams);
+    Question q = page("ID_CONTINUE", "ID_HTMLWND");
+    q.text = std::string("<p><input field=USD1099R.") + name + "></p>";
+    view->ShowQuestion(q);
+    view->activateWindow();
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const std::vector<QWidget*> stops = view->page()->tabStops();
+    ASSERT_FALSE(stops.empty());
+    stops.front()->setFocus();
+    QApplication::processEvents();
+    CField* field = second->GetField(number);
+    ASSERT_EQ(field, view->focusedField());
+
+    // A field without a supporting form leaves the seam alone.
+    field->SetFlag(FF_SUPPORTED, 0);
+    EXPECT_FALSE(view->IsCommandEnabled(CTaxView::SupportingForm));
+    EXPECT_TRUE(view->RunCommand(CTaxView::SupportingForm));
+    EXPECT_TRUE(asked.empty());
+
+    field->SetFlag(FF_SUPPORTED, 1);
+    EXPECT_TRUE(view->IsCommandEnabled(CTaxView::SupportingForm));
+    const qv::FieldRef expected{1, std::uint16_t(r), std::uint16_t(second->GetCopyNumber()),
+                                std::uint16_t(number)};
+    EXPECT_TRUE(view->RunCommand(CTaxView::SupportingForm));
+    ASSERT_EQ(std::vector<qv::FieldRef>{expected}, asked);
+    EXPECT_EQ(before, flow->copyContext()); // cancelled: the context stays
+
+    answer = {1, std::uint16_t(w2), std::uint16_t(wages->GetCopyNumber()), 0};
+    EXPECT_TRUE(view->RunCommand(CTaxView::SupportingForm));
+    ASSERT_EQ(2u, asked.size());
+    EXPECT_EQ(expected, asked.back());
+    EXPECT_EQ(w2, flow->copyContext().form);
+    EXPECT_EQ(wages->GetCopyNumber(), flow->copyContext().copy);
+    view->setSeams(nullptr);
 }
 
 } // namespace
