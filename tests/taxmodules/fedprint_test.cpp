@@ -331,4 +331,47 @@ TEST_F(FederalPagesTest, TimeStampFollowsTheSettingAndEstimatesAreNotForFiling) 
         EXPECT_EQ(store.GetPrintItem(i), pm->GetItem(i));
 }
 
+// The first page's entries print in their boxes: the address and occupations from the
+// Supplement, the campaign box, the dependents' table and the counts of lines 6a-6c.
+TEST_F(FederalPagesTest, FirstPageEntriesPrintInTheirBoxes) {
+    CFormCopy* supp = fm->GetFormCopy(fm->FindForm("USW1040SUPP"), 1);
+    ASSERT_NE(supp, nullptr);
+    enterText(field(supp, "ADDRESS"), "12 ELM STREET");
+    enterText(field(supp, "APT"), "4B");
+    enterText(field(supp, "CITY"), "SPRINGFIELD");
+    enterText(field(supp, "STATENAME"), "Illinois");
+    enterText(field(supp, "ZIP"), "62701");
+    enterText(field(supp, "OCCUPATION"), "TEACHER");
+    enterText(field(supp, "PHONE"), "(217)555-0100");
+    CFormCopy* f1040 = fm->GetFormCopy(fm->FindForm("USF1040"), 1);
+    f1040->SelectOption(fm->FindField(fm->FindForm("USF1040"), "PECFTPYES", 0));
+    CFormCopy* child = newCopy(fm, "USDDEP");
+    enterText(field(child, "FNAME"), "ANN");
+    enterText(field(child, "LNAME"), "DOE");
+    enterText(field(child, "RELATION"), "DAUGHTER");
+    enterText(field(child, "DOB"), "05/05/1995");
+    enterText(field(child, "MONTHS"), "12");
+    const std::vector<Element> list = elements(form1040Item());
+    for (const char* name : {"ADDRESS", "APT", "CITYLINE", "OCCUPATION", "PHONE", "DEPFNAME",
+                             "DEPREL", "L6cLIVED", "L6ab"}) {
+        SCOPED_TRACE(name);
+        char buf[256] = {};
+        field(fm, "USF1040", 1, name)->GetText(buf, sizeof buf);
+        std::string value = buf;
+        if (value.empty())
+            value = std::to_string(field(fm, "USF1040", 1, name)->GetLong());
+        const Element* e = findText(list, value);
+        ASSERT_NE(e, nullptr) << value;
+        const FrameBox box = layoutBox(name);
+        EXPECT_EQ(e->page, box.page);
+        EXPECT_GE(30 * e->column, box.left - 30);
+        EXPECT_LE(30 * e->column, box.right);
+    }
+    EXPECT_NE(findText(list, "SPRINGFIELD, IL 62701"), nullptr);
+    int marks = 0; // the 6a box, the campaign's "Yes" and Ann's child tax credit box
+    for (const Element& e : list)
+        marks += e.text == "X" && e.page == 1;
+    EXPECT_EQ(marks, 3);
+}
+
 } // namespace
