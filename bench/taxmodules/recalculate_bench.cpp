@@ -80,6 +80,13 @@ void RecalculateAllLargeReturn(benchmark::State& state) {
     set(*fm, first("USF8880"), "DEFERRALS", 200000);
     set(*fm, first("USSchR"), "L13b", 100000);
     copies("USD1099DIV", 20, {{"ORDDIV", 25000}, {"CAPGAINDIST", 5000}});
+    // Two railroad W-2s, a disabled spouse on Schedule R, the Supplement's address and a net
+    // capital gain under the minimum tax (the sales above).
+    copies("USDW2", 2, {{"WAGES", 5000000}, {"TIER1WH", 310000}, {"TIER2WH", 245000}});
+    setText(*fm, first("USSchR"), "SPDISABLED", "X");
+    set(*fm, first("USSchR"), "DISINCOME", 300000);
+    setText(*fm, first("USW1040SUPP"), "ADDRESS", "12 Elm Street");
+    setText(*fm, first("USW1040SUPP"), "STATENAME", "Illinois");
     for (auto _ : state) {
         fm->RecalculateAll();
         benchmark::ClobberMemory();
