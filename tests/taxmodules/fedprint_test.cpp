@@ -173,9 +173,10 @@ TEST(FederalPageImages, AmountRowsOfTheFormSitOnTheGrid) {
         if (r.kind != qv::LK_ENTRY || b.top - b.bottom != qv::kLayoutRowPitch)
             continue;
         const qv::PageMap& map = made.maps[std::size_t(qv::LayoutPageOf(b.top) - 1)];
-        const auto place =
-            std::find_if(made.placements.begin(), made.placements.end(),
-                         [&](const qv::GridPlacement& p) { return p.field == r.fieldName; });
+        const auto place = std::find_if(
+            made.placements.begin(), made.placements.end(), [&](const qv::GridPlacement& p) {
+                return p.field == r.fieldName && p.element == r.elementIndex;
+            });
         ASSERT_NE(place, made.placements.end()) << r.fieldName;
         EXPECT_EQ(map.y(b.top), 50 * place->row - 49) << r.fieldName;
         EXPECT_EQ(map.y(b.bottom), 50 * place->row + 1) << r.fieldName;
@@ -351,7 +352,8 @@ TEST_F(FederalPagesTest, FirstPageEntriesPrintInTheirBoxes) {
     enterText(field(child, "RELATION"), "DAUGHTER");
     enterText(field(child, "DOB"), "05/05/1995");
     enterText(field(child, "MONTHS"), "12");
-    const std::vector<Element> list = elements(form1040Item());
+    CPrintItem* item = form1040Item();
+    const std::vector<Element> list = elements(item);
     for (const char* name : {"ADDRESS", "APT", "CITYLINE", "OCCUPATION", "PHONE", "DEPFNAME",
                              "DEPREL", "L6cLIVED", "L6ab"}) {
         SCOPED_TRACE(name);
@@ -372,6 +374,7 @@ TEST_F(FederalPagesTest, FirstPageEntriesPrintInTheirBoxes) {
     for (const Element& e : list)
         marks += e.text == "X" && e.page == 1;
     EXPECT_EQ(marks, 3);
+    renderPage(pm, item, 1, "fedprint-USF1040-entries-page1.png");
 }
 
 } // namespace
