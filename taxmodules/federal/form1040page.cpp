@@ -102,8 +102,8 @@ void address(ModuleFormManager& fm, ModuleCopy& f) {
 void dependents(ModuleFormManager& fm, ModuleCopy& f) {
     const bool joint = f.value("FS") == 1;
     const bool claimed = f.isSet("TPDEPENDENT");
-    f.setCalculated("L6a", !claimed);
-    f.setCalculated("L6b", joint);
+    f.setCalculated("BOX6A", !claimed);
+    f.setCalculated("BOX6B", joint);
     f.setCalculated("L6ab", int(!claimed) + int(joint));
     int lived = 0, apart = 0, others = 0, shown = 0;
     for (ModuleCopy* d : fm.copiesOf("USDDEP")) {
@@ -148,8 +148,8 @@ std::vector<FieldDef> form1040PageFields() {
         campaign("PECFTPNO", 1),
         campaign("PECFSPYES", 2),
         campaign("PECFSPNO", 2),
-        calculated("L6a", FT_CHECK),
-        calculated("L6b", FT_CHECK),
+        calculated("BOX6A", FT_CHECK),
+        calculated("BOX6B", FT_CHECK),
         calculated("L6ab", FT_INTEGER),
         calculated("L6cLIVED", FT_INTEGER),
         calculated("L6cAPART", FT_INTEGER),

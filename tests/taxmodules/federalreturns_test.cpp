@@ -422,8 +422,8 @@ TEST_F(FederalReturnTest, Form1040FirstPageEntries) {
     EXPECT_EQ(textOf("SPOCCUPATION"), "Nurse");
     // 6a and 6b checked (2); Ann, Dan (a grandson is a child) and Eve lived with the couple,
     // Bob did not, the mother is another dependent: 2 + 3 + 1 + 1 = 7.
-    EXPECT_EQ(count("L6a"), 1);
-    EXPECT_EQ(count("L6b"), 1);
+    EXPECT_EQ(count("BOX6A"), 1);
+    EXPECT_EQ(count("BOX6B"), 1);
     EXPECT_EQ(count("L6ab"), 2);
     EXPECT_EQ(count("L6cLIVED"), 3);
     EXPECT_EQ(count("L6cAPART"), 1);
@@ -446,8 +446,8 @@ TEST_F(FederalReturnTest, Form1040FirstPageEntries) {
     // checks no 6a.
     status(2);
     enterCheck(field(fed, "USF1040", 1, "TPDEPENDENT"), 1);
-    EXPECT_EQ(count("L6a"), 0);
-    EXPECT_EQ(count("L6b"), 0);
+    EXPECT_EQ(count("BOX6A"), 0);
+    EXPECT_EQ(count("BOX6B"), 0);
     EXPECT_EQ(count("L6ab"), 0);
     EXPECT_EQ(textOf("SPOCCUPATION"), "");
 }
