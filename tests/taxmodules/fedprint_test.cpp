@@ -170,8 +170,8 @@ TEST(FederalPageImages, AmountRowsOfTheFormSitOnTheGrid) {
     int rows = 0;
     for (const qv::LayoutRecord& r : records) {
         const qv::LayoutBounds b = qv::Normalize(r.box);
-        if (r.kind != qv::LK_ENTRY || b.top - b.bottom != qv::kLayoutRowPitch)
-            continue;
+        if (r.kind != qv::LK_ENTRY || !r.visible || b.top - b.bottom != qv::kLayoutRowPitch)
+            continue; // a hidden box prints nothing
         const qv::PageMap& map = made.maps[std::size_t(qv::LayoutPageOf(b.top) - 1)];
         const auto place = std::find_if(
             made.placements.begin(), made.placements.end(), [&](const qv::GridPlacement& p) {
