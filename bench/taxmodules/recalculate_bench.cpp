@@ -98,6 +98,14 @@ void RecalculateAllLargeReturn(benchmark::State& state) {
     CFormCopy* penalty = fm->AddFormCopy(fm->FindForm("USF2210"), 1, 0);
     set(*fm, penalty, "PYTAX", 2000000);
     set(*fm, penalty, "PYAGI", 20000000);
+    copies("USD1099DIV", 20, {{"ORDDIV", 25000}, {"CAPGAINDIST", 5000}});
+    // Two railroad W-2s, a disabled spouse on Schedule R, the Supplement's address and a net
+    // capital gain under the minimum tax (the sales above).
+    copies("USDW2", 2, {{"WAGES", 5000000}, {"TIER1WH", 310000}, {"TIER2WH", 245000}});
+    setText(*fm, first("USSchR"), "SPDISABLED", "X");
+    set(*fm, first("USSchR"), "DISINCOME", 300000);
+    setText(*fm, first("USW1040SUPP"), "ADDRESS", "12 Elm Street");
+    setText(*fm, first("USW1040SUPP"), "STATENAME", "Illinois");
     for (auto _ : state) {
         fm->RecalculateAll();
         benchmark::ClobberMemory();

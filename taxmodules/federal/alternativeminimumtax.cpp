@@ -3,6 +3,7 @@
 #include "modulecopy.h"
 
 #include <algorithm>
+#include <string>
 
 namespace qv {
 namespace {
@@ -56,6 +57,12 @@ std::int64_t exemption(FilingStatus status, std::int64_t amti) {
     return nonNegative(amount - (nonNegative(amti - start) + 2) / 4);
 }
 
+// Part III is blank without a net capital gain.
+void clearPartIII(ModuleCopy& form) {
+    for (int line = 36; line <= 58; ++line)
+        form.setCalculated("L" + std::to_string(line), 0);
+}
+
 } // namespace
 
 std::int64_t alternativeMinimumTax(ModuleCopy& form, const MinimumTaxInputs& in) {
@@ -69,12 +76,11 @@ std::int64_t alternativeMinimumTax(ModuleCopy& form, const MinimumTaxInputs& in)
     form.setCalculated("L29", exemption(in.status, amti));
     const std::int64_t l30 = nonNegative(amti - form.value("L29"));
     form.setCalculated("L30", l30);
-    // Line 31: 26 % up to $175,000 ($87,500 separate), 28 % less $3,500 ($1,750) above.
-    const bool separate = in.status == Separate;
-    const std::int64_t bracket = separate ? dollars(87500) : dollars(175000);
-    const std::int64_t l31 =
-        l30 <= bracket ? (l30 * 26 + 50) / 100
-                       : (l30 * 28 + 50) / 100 - (separate ? dollars(1750) : dollars(3500));
+    // Line 31: the flat 26 % / 28 % tax, or Part III with a net capital gain.
+    const std::int64_t l31 = in.gains.partIII ? minimumTaxWithGains(form, in.status, l30, in.gains)
+                                              : flatMinimumTax(in.status, l30);
+    if (!in.gains.partIII)
+        clearPartIII(form);
     form.setCalculated("L31", l31);
     form.setCalculated("L33", l31);
     form.setCalculated("L34", in.regularTax);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "minimumtaxgains.h"
 #include "tax2002.h"
 
 #include <cstdint>
@@ -19,13 +20,15 @@ struct MinimumTaxInputs {
     std::int64_t limitation = 0;    // the itemized deductions' 3 % reduction
     std::int64_t taxRefund = 0;     // Form 1040, line 10
     std::int64_t regularTax = 0;    // Form 1040, line 42 less line 45
+    MinimumTaxGains gains;          // Part III with a net capital gain
 };
 
-// Form 6251 (2002) without capital gains: the alternative minimum taxable income (line 1 with
+// Form 6251 (2002): the alternative minimum taxable income (line 1 with
 // the adjustments of lines 2, 3, 5, 6 and 26), less the exemption ($49,000 joint, $35,750
 // single or head of household, $24,500 separate, reduced by 25 % of the income over
 // $150,000, $112,500 and $75,000), taxed at 26 % up to $175,000 ($87,500 separate) and 28 %
-// above; the tax over the regular tax is Form 1040, line 43.
+// above, or with a net capital gain by Part III; the tax over the regular tax is Form 1040,
+// line 43.
 std::int64_t alternativeMinimumTax(ModuleCopy& form, const MinimumTaxInputs& in);
 
 } // namespace qv

@@ -58,34 +58,4 @@ std::int64_t educationCredits(ModuleCopy& form, FilingStatus status, bool depend
     return form.value("L14");
 }
 
-std::int64_t elderlyCredit(ModuleCopy& form, FilingStatus status, int aged,
-                           std::int64_t nontaxableBenefits, std::int64_t line36,
-                           std::int64_t taxLimit) {
-    // Line 10: the initial amount for the filing status and the number 65 or older.
-    std::int64_t initial = 0;
-    if (aged > 0)
-        initial = status == Joint      ? (aged >= 2 ? dollars(7500) : dollars(5000))
-                  : status == Separate ? dollars(3750)
-                                       : dollars(5000);
-    form.setCalculated("L10", initial);
-    // Lines 13a-13c: nontaxable social security benefits and other nontaxable pensions.
-    form.setCalculated("L13a", nontaxableBenefits);
-    const std::int64_t l13c = nontaxableBenefits + form.value("L13b");
-    form.setCalculated("L13c", l13c);
-    // Lines 14-17: half of line 36 over $7,500 ($10,000 joint, $5,000 separate).
-    const std::int64_t base = status == Joint      ? dollars(10000)
-                              : status == Separate ? dollars(5000)
-                                                   : dollars(7500);
-    const std::int64_t l16 = nonNegative(line36 - base);
-    form.setCalculated("L16", l16);
-    form.setCalculated("L17", (l16 + 1) / 2);
-    // Lines 18-20: what is left of the initial amount, 15 % of it.
-    const std::int64_t l19 = nonNegative(initial - l13c - form.value("L17"));
-    form.setCalculated("L19", l19);
-    form.setCalculated("L20", (l19 * 15 + 50) / 100);
-    form.setCalculated("L21", nonNegative(taxLimit));
-    form.setCalculated("L22", std::min(form.value("L20"), form.value("L21")));
-    return form.value("L22");
-}
-
 } // namespace qv

@@ -17,12 +17,4 @@ class ModuleCopy;
 std::int64_t educationCredits(ModuleCopy& form, tax2002::FilingStatus status, bool dependent,
                               std::int64_t line36, std::int64_t taxLimit);
 
-// Schedule R (credit for the elderly, line 47), Part III for filers 65 or older: the initial
-// amount ($5,000; $7,500 joint when both are 65, $3,750 separate) less the nontaxable social
-// security and pensions and half of line 36 over $7,500 ($10,000 joint, $5,000 separate),
-// 15 % of what is left; no more than `taxLimit` (line 44 less lines 45 and 46).
-std::int64_t elderlyCredit(ModuleCopy& form, tax2002::FilingStatus status, int aged,
-                           std::int64_t nontaxableBenefits, std::int64_t line36,
-                           std::int64_t taxLimit);
-
 } // namespace qv

@@ -5,6 +5,7 @@
 #include "capitalgaintax.h"
 #include "educationcredits.h"
 #include "educationdeductions.h"
+#include "elderlydisabledcredit.h"
 #include "estimatedpenalty.h"
 #include "federalkindcalculation.h"
 #include "governmentpayments.h"
@@ -215,7 +216,7 @@ std::int64_t iraDeduction(std::int64_t contribution, bool fifty, bool covered, b
 template <class Line>
 std::int64_t minimumTax(ModuleFormManager& fm, const Line& line, FilingStatus status,
                         bool itemizing, ModuleCopy* schA, std::int64_t line36, std::int64_t line39,
-                        std::int64_t line10, std::int64_t line42) {
+                        std::int64_t line10, std::int64_t line42, const MinimumTaxGains& gains) {
     ModuleCopy* form = fm.firstCopy("USF6251");
     if (!form)
         return line("L43", 0);
@@ -226,6 +227,7 @@ std::int64_t minimumTax(ModuleFormManager& fm, const Line& line, FilingStatus st
     in.line39 = line39;
     in.taxRefund = line10;
     in.regularTax = std::max<std::int64_t>(0, line42 - fm.firstCopy("USF1040")->value("L45"));
+    in.gains = gains;
     if (in.itemizing) {
         in.medical = schA->value("L4");
         in.taxes = schA->value("L9");
@@ -280,8 +282,10 @@ void calculateFederal(ModuleFormManager& fm) {
         // A brother, sister or their descendant who lived with the filer all year is an
         // eligible foster child, a qualifying child for the child tax credit too.
         const bool fosterChild = d->value("MONTHS") == 12 && childRelation(relation, true);
-        if (born >= 1986 && born <= 2002 && (childRelation(relation, false) || fosterChild))
-            ++creditChildren;
+        const bool creditChild =
+            born >= 1986 && born <= 2002 && (childRelation(relation, false) || fosterChild);
+        d->setCalculated("CTC", creditChild);
+        creditChildren += int(creditChild);
         // The earned income credit's age test: under 19, under 24 as a full-time student, or
         // permanently disabled at any age.
         const bool eicAge =
@@ -556,11 +560,20 @@ void calculateFederal(ModuleFormManager& fm) {
         tax42 = kiddieTax(*f8615, child);
     }
     const std::int64_t line42 = line("L42", tax42);
-    // Form 1040, line 43: Form 6251. With a net capital gain its Part III applies, which the
-    // module does not figure: the line keeps what was typed on it.
+    // Form 1040, line 43: Form 6251, with its Part III when Schedule D has a net capital gain.
+    MinimumTaxGains amtGains;
+    amtGains.partIII = partIV;
+    amtGains.taxableIncome = line41;
+    amtGains.netGain = std::min(d16, d17);
+    // A net short-term loss reduces the 28 % rate gain first and what is left of it the
+    // unrecaptured section 1250 gain, as on the Schedule D worksheet.
+    const std::int64_t netted28 = d15 + std::min<std::int64_t>(0, d7);
+    amtGains.rate28Gain = std::max<std::int64_t>(0, netted28);
+    amtGains.unrecaptured1250 =
+        std::max<std::int64_t>(0, dTax.unrecaptured1250 - std::max<std::int64_t>(0, -netted28));
+    amtGains.fiveYearGain = dTax.fiveYearGain;
     const std::int64_t line43 =
-        partIV ? f->value("L43")
-               : minimumTax(fm, line, status, itemizing, schA, line36, line39, line10, line42);
+        minimumTax(fm, line, status, itemizing, schA, line36, line39, line10, line42, amtGains);
     // Form 1040, line 44: lines 42 and 43.
     const std::int64_t line44 = line("L44", line42 + line43);
     // Form 1040, line 46: Form 2441, after the foreign tax credit of line 45.
@@ -573,18 +586,20 @@ void calculateFederal(ModuleFormManager& fm) {
                                             line44 - line45)
                           : 0);
     set(f2441, "Needed", line46 > 0);
-    // Form 1040, line 47: Schedule R for a filer 65 or older (a married filer filing
-    // separately only after living apart all year); the nontaxable social security benefits
-    // are line 20a less line 20b.
-    const auto aged = [](bool box, int born) { return box || (born > 0 && born <= 1937); };
-    const int agedCount =
-        (status == Separate && !f->isSet("MFSAPART"))
-            ? 0
-            : int(aged(f->isSet("TP65"), tpBorn)) + int(joint && aged(f->isSet("SP65"), spBorn));
+    // Form 1040, line 47: Schedule R for a filer 65 or older or retired on permanent and
+    // total disability (a married filer filing separately only after living apart all
+    // year); the nontaxable social security benefits are line 20a less line 20b.
     ModuleCopy* schR = fm.firstCopy("USSchR");
+    ElderlyOrDisabled filers;
+    filers.aged[0] = f->isSet("TP65") || sixtyFiveBy2002(std::int32_t(f->value("TPDOB")));
+    filers.aged[1] =
+        joint && (f->isSet("SP65") || sixtyFiveBy2002(std::int32_t(f->value("SPDOB"))));
+    filers.disabled[0] = schR && schR->isSet("TPDISABLED");
+    filers.disabled[1] = joint && schR && schR->isSet("SPDISABLED");
+    filers.livedApart = f->isSet("MFSAPART");
     const std::int64_t line47 =
-        line("L47", schR ? elderlyCredit(*schR, status, agedCount, line20a - line20b, line36,
-                                         line44 - line45 - line46)
+        line("L47", schR ? elderlyOrDisabledCredit(*schR, status, filers, line20a - line20b, line36,
+                                                   line44 - line45 - line46)
                          : 0);
     set(schR, "Needed", line47 > 0);
     // Form 1040, line 48: Form 8863.
@@ -683,6 +698,13 @@ void calculateFederal(ModuleFormManager& fm) {
 
     // Form 1040, line 65: excess social security and tier 1 RRTA tax withheld.
     const std::int64_t line65 = line("L65", excessSocialSecurity(fm, joint));
+    // Excess tier 2 railroad retirement tax: no payment on this return; the Form 1040
+    // Supplement shows what each spouse claims back on Form 843.
+    if (ModuleCopy* supp = fm.firstCopy("USW1040SUPP")) {
+        const ExcessWithheld tier2 = excessTier2(fm, joint);
+        for (int who = 0; who < 2; ++who)
+            supp->setCalculated("TIER2EXCESS", tier2.of[who], who);
+    }
     // Form 1040, line 69: total payments, lines 62 through 68 (67 and 68 as entered).
     const std::int64_t line69 =
         line("L69", line62 + line63 + line64 + line65 + line66 + sumOf(*f, {"L67", "L68"}));

@@ -1,5 +1,7 @@
 #include "federalcreditkinds.h"
 
+#include <string>
+
 namespace qv {
 namespace {
 
@@ -105,6 +107,14 @@ FormDef scheduleR() {
                 calculated("L20"),
                 calculated("L21"),
                 calculated("L22")};
+    // Retired on permanent and total disability (under 65) and the taxable disability
+    // income of each spouse; Part I's box and lines 11-12.
+    f.fields.push_back(input("TPDISABLED", FT_CHECK));
+    f.fields.push_back(input("SPDISABLED", FT_CHECK));
+    f.fields.push_back(pair(input("DISINCOME")));
+    f.fields.push_back(calculated("BOX", FT_INTEGER));
+    f.fields.push_back(calculated("L11"));
+    f.fields.push_back(calculated("L12"));
     return f;
 }
 
@@ -115,6 +125,9 @@ FormDef form6251() {
     for (const char* line :
          {"L1", "L2", "L3", "L5", "L6", "L26", "L28", "L29", "L30", "L31", "L33", "L34", "L35"})
         f.fields.push_back(calculated(line));
+    // Part III, lines 36-58: the tax with the capital gain rates.
+    for (int line = 36; line <= 58; ++line)
+        f.fields.push_back(calculated(("L" + std::to_string(line)).c_str()));
     return f;
 }
 

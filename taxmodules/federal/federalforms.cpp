@@ -4,6 +4,7 @@
 #include "federalcreditkinds.h"
 #include "federalincomekinds.h"
 #include "federalkinds.h"
+#include "form1040page.h"
 
 #include "businessproperty.h"
 #include "capitalgaintax.h"
@@ -170,6 +171,8 @@ FormDef form1040() {
         input("TUITION", FT_MONEY),
         input("MFSAPART", FT_CHECK),
     };
+    for (FieldDef& page : form1040PageFields())
+        f.fields.push_back(std::move(page));
     return f;
 }
 
@@ -184,12 +187,22 @@ FormDef formW2() {
     f.newCopyTarget = "IV_USStep3_NewWages";
     f.copyTarget = "IV_USStep3_ReviewWages";
     f.fields = {
-        kept("EMPLOYER", FT_TEXT),   kept("EIN", FT_EIN),
-        input("WAGES", FT_MONEY),    input("FEDWH", FT_MONEY),
-        input("SSWAGES", FT_MONEY),  input("SSWH", FT_MONEY),
-        input("MEDWAGES", FT_MONEY), input("MEDWH", FT_MONEY),
-        kept("STATE", FT_TEXT),      input("STWAGES", FT_MONEY),
-        input("STWH", FT_MONEY),     kept("SPOUSE", FT_CHECK), // the spouse's W-2 on a joint return
+        kept("EMPLOYER", FT_TEXT),
+        kept("EIN", FT_EIN),
+        input("WAGES", FT_MONEY),
+        input("FEDWH", FT_MONEY),
+        input("SSWAGES", FT_MONEY),
+        input("SSWH", FT_MONEY),
+        input("MEDWAGES", FT_MONEY),
+        input("MEDWH", FT_MONEY),
+        kept("STATE", FT_TEXT),
+        input("STWAGES", FT_MONEY),
+        input("STWH", FT_MONEY),
+        kept("SPOUSE", FT_CHECK), // the spouse's W-2 on a joint return
+
+        // Box 14 of a railroad employer: tier 1 and tier 2 railroad retirement tax withheld.
+        input("TIER1WH", FT_MONEY),
+        input("TIER2WH", FT_MONEY),
     };
     return f;
 }
@@ -225,6 +238,8 @@ FormDef formDependent() {
     f.fields = {kept("FNAME", FT_TEXT),     kept("LNAME", FT_TEXT),    kept("SSN", FT_SSN),
                 kept("RELATION", FT_TEXT),  kept("DOB", FT_DATE),      months,
                 input("STUDENT", FT_CHECK), kept("DISABLED", FT_CHECK)};
+    // A qualifying child for the child tax credit (the 1040's column (4)).
+    f.fields.push_back(calculated("CTC", FT_CHECK));
     return f;
 }
 

@@ -1,6 +1,7 @@
 #include "federalkindcalculation.h"
 
 #include "federalstates.h"
+#include "form1040page.h"
 #include "moduleformmanager.h"
 
 #include <algorithm>
@@ -342,6 +343,7 @@ void calculateFederalKinds(ModuleFormManager& fm) {
     planningWorksheets(fm, *f);
     depreciation(fm);
     interviewFlags(fm, *f);
+    fillForm1040Page(fm, *f);
 }
 
 } // namespace qv

@@ -220,6 +220,11 @@ FormDef formSupplement() {
     f.fields.push_back(input("ROUTING", FT_TEXT));
     f.fields.push_back(accountType);
     f.fields.push_back(input("ACCOUNT", FT_TEXT));
+    f.fields.push_back(kept(input("APT", FT_TEXT))); // apartment number of the home address
+    // Excess tier 2 railroad retirement tax withheld, for Form 843: taxpayer, spouse.
+    FieldDef tier2 = makeField("TIER2EXCESS", FT_MONEY, FF_CALCULATED | FF_PROTECTED);
+    tier2.elements = 2;
+    f.fields.push_back(tier2);
     return f;
 }
 

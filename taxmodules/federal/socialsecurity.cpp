@@ -3,6 +3,7 @@
 #include "moduleformmanager.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace qv {
 namespace {
@@ -13,7 +14,8 @@ constexpr std::int64_t dollars(std::int64_t d) {
     return d * 100;
 }
 
-constexpr std::int64_t kMaxSocialSecurityTax = 526380;
+constexpr std::int64_t kMaxSocialSecurityTax = 526380; // 6.2 % of $84,900
+constexpr std::int64_t kMaxTier2Tax = 308700;          // 4.9 % of $63,000
 
 std::int64_t percent(std::int64_t amount, int rate) {
     return (amount * rate + 50) / 100;
@@ -59,20 +61,41 @@ std::int64_t taxableSocialSecurity(FilingStatus status, bool apart, std::int64_t
     return std::min(l16, percent(benefits, 85));
 }
 
-std::int64_t excessSocialSecurity(ModuleFormManager& fm, bool joint) {
+namespace {
+
+// What two or more employers of one person withheld above `maximum` in all, each employer's
+// part counted up to the maximum (an employer that withheld more must refund it itself).
+ExcessWithheld excessOver(ModuleFormManager& fm, bool joint, std::int64_t maximum,
+                          std::initializer_list<const char*> boxes) {
     std::int64_t withheld[2] = {0, 0};
     int employers[2] = {0, 0};
     for (ModuleCopy* w2 : fm.copiesOf("USDW2")) {
         const int who = joint && w2->isSet("SPOUSE") ? 1 : 0;
-        withheld[who] += std::min(w2->value("SSWH"), kMaxSocialSecurityTax);
+        std::int64_t tax = 0;
+        for (const char* box : boxes)
+            tax += w2->value(box);
+        if (tax <= 0)
+            continue;
+        withheld[who] += std::min(tax, maximum);
         ++employers[who];
     }
-    std::int64_t excess = 0;
+    ExcessWithheld excess;
     for (int who = 0; who < 2; ++who) {
         if (employers[who] >= 2)
-            excess += std::max<std::int64_t>(0, withheld[who] - kMaxSocialSecurityTax);
+            excess.of[who] = std::max<std::int64_t>(0, withheld[who] - maximum);
     }
     return excess;
+}
+
+} // namespace
+
+std::int64_t excessSocialSecurity(ModuleFormManager& fm, bool joint) {
+    const ExcessWithheld excess = excessOver(fm, joint, kMaxSocialSecurityTax, {"SSWH", "TIER1WH"});
+    return excess.of[0] + excess.of[1];
+}
+
+ExcessWithheld excessTier2(ModuleFormManager& fm, bool joint) {
+    return excessOver(fm, joint, kMaxTier2Tax, {"TIER2WH"});
 }
 
 } // namespace qv

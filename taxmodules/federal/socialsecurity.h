@@ -28,8 +28,17 @@ std::int64_t taxableSocialSecurity(tax2002::FilingStatus status, bool apart, std
 
 // Form 1040, line 65: social security and tier 1 railroad retirement tax withheld above
 // $5,263.80 (6.2 % of the $84,900 wage base) by two or more employers, figured for each
-// spouse from the W-2s that are his or hers. What one employer withheld above the maximum is
-// that employer's to refund, not a credit.
+// spouse from the W-2s that are his or hers, each employer's social security and tier 1 tax
+// together counted up to $5,263.80. What one employer withheld above the maximum is that
+// employer's to refund, not a credit.
 std::int64_t excessSocialSecurity(ModuleFormManager& fm, bool joint);
+
+// Tier 2 railroad retirement tax withheld by two or more railroad employers above $3,087.00
+// (4.9 % of $63,000), each employer's part counted up to that amount: element 0 the
+// taxpayer's, 1 the spouse's. It is no credit on Form 1040; it is refunded on Form 843.
+struct ExcessWithheld {
+    std::int64_t of[2] = {0, 0};
+};
+ExcessWithheld excessTier2(ModuleFormManager& fm, bool joint);
 
 } // namespace qv

@@ -170,12 +170,13 @@ TEST(FederalPageImages, AmountRowsOfTheFormSitOnTheGrid) {
     int rows = 0;
     for (const qv::LayoutRecord& r : records) {
         const qv::LayoutBounds b = qv::Normalize(r.box);
-        if (r.kind != qv::LK_ENTRY || b.top - b.bottom != qv::kLayoutRowPitch)
-            continue;
+        if (r.kind != qv::LK_ENTRY || !r.visible || b.top - b.bottom != qv::kLayoutRowPitch)
+            continue; // a hidden box prints nothing
         const qv::PageMap& map = made.maps[std::size_t(qv::LayoutPageOf(b.top) - 1)];
-        const auto place =
-            std::find_if(made.placements.begin(), made.placements.end(),
-                         [&](const qv::GridPlacement& p) { return p.field == r.fieldName; });
+        const auto place = std::find_if(
+            made.placements.begin(), made.placements.end(), [&](const qv::GridPlacement& p) {
+                return p.field == r.fieldName && p.element == r.elementIndex;
+            });
         ASSERT_NE(place, made.placements.end()) << r.fieldName;
         EXPECT_EQ(map.y(b.top), 50 * place->row - 49) << r.fieldName;
         EXPECT_EQ(map.y(b.bottom), 50 * place->row + 1) << r.fieldName;
@@ -329,6 +330,51 @@ TEST_F(FederalPagesTest, TimeStampFollowsTheSettingAndEstimatesAreNotForFiling) 
     ASSERT_EQ(store.GetPrintItemCount(), pm->GetItemCount());
     for (int i = 0; i < pm->GetItemCount(); ++i)
         EXPECT_EQ(store.GetPrintItem(i), pm->GetItem(i));
+}
+
+// The first page's entries print in their boxes: the address and occupations from the
+// Supplement, the campaign box, the dependents' table and the counts of lines 6a-6c.
+TEST_F(FederalPagesTest, FirstPageEntriesPrintInTheirBoxes) {
+    CFormCopy* supp = fm->GetFormCopy(fm->FindForm("USW1040SUPP"), 1);
+    ASSERT_NE(supp, nullptr);
+    enterText(field(supp, "ADDRESS"), "12 ELM STREET");
+    enterText(field(supp, "APT"), "4B");
+    enterText(field(supp, "CITY"), "SPRINGFIELD");
+    enterText(field(supp, "STATENAME"), "Illinois");
+    enterText(field(supp, "ZIP"), "62701");
+    enterText(field(supp, "OCCUPATION"), "TEACHER");
+    enterText(field(supp, "PHONE"), "(217)555-0100");
+    CFormCopy* f1040 = fm->GetFormCopy(fm->FindForm("USF1040"), 1);
+    f1040->SelectOption(fm->FindField(fm->FindForm("USF1040"), "PECFTPYES", 0));
+    CFormCopy* child = newCopy(fm, "USDDEP");
+    enterText(field(child, "FNAME"), "ANN");
+    enterText(field(child, "LNAME"), "DOE");
+    enterText(field(child, "RELATION"), "DAUGHTER");
+    enterText(field(child, "DOB"), "05/05/1995");
+    enterText(field(child, "MONTHS"), "12");
+    CPrintItem* item = form1040Item();
+    const std::vector<Element> list = elements(item);
+    for (const char* name : {"ADDRESS", "APT", "CITYLINE", "OCCUPATION", "PHONE", "DEPFNAME",
+                             "DEPREL", "L6cLIVED", "L6ab"}) {
+        SCOPED_TRACE(name);
+        char buf[256] = {};
+        field(fm, "USF1040", 1, name)->GetText(buf, sizeof buf);
+        std::string value = buf;
+        if (value.empty())
+            value = std::to_string(field(fm, "USF1040", 1, name)->GetLong());
+        const Element* e = findText(list, value);
+        ASSERT_NE(e, nullptr) << value;
+        const FrameBox box = layoutBox(name);
+        EXPECT_EQ(e->page, box.page);
+        EXPECT_GE(30 * e->column, box.left - 30);
+        EXPECT_LE(30 * e->column, box.right);
+    }
+    EXPECT_NE(findText(list, "SPRINGFIELD, IL 62701"), nullptr);
+    int marks = 0; // the 6a box, the campaign's "Yes" and Ann's child tax credit box
+    for (const Element& e : list)
+        marks += e.text == "X" && e.page == 1;
+    EXPECT_EQ(marks, 3);
+    renderPage(pm, item, 1, "fedprint-USF1040-entries-page1.png");
 }
 
 } // namespace

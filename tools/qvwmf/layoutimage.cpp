@@ -485,6 +485,8 @@ LayoutImages RenderLayout(const std::vector<LayoutRecord>& records) {
                 w.brush(true, 0);
                 w.wmf().rectangle(fr.left, fr.top, fr.right, fr.bottom);
             }
+            if (!r.visible)
+                break; // a hidden box prints nothing
             GridPlacement p = entryPlacement(fr);
             p.kind = 'E';
             p.align = r.align;
