@@ -97,6 +97,12 @@ TEST_F(ReturnFile, SavingWritesTheSectionSetOnceHoweverOftenItSaves) {
         "FORMDATA_FEDERAL_USWEFQUAL_1",
         "FORMMAP_FEDERAL_USWFILINGINST",
         "FORMDATA_FEDERAL_USWFILINGINST_1",
+        // Form 4797 and the Schedule D tax worksheet, kept like Schedule D and filled only
+        // when sales or gains call for them.
+        "FORMMAP_FEDERAL_USF4797",
+        "FORMDATA_FEDERAL_USF4797_1",
+        "FORMMAP_FEDERAL_USWDTAX",
+        "FORMDATA_FEDERAL_USWDTAX_1",
         "MODDATA_IL",
         "MODMAP_IL",
     };
