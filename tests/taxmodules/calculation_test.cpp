@@ -294,12 +294,7 @@ TEST_F(CalculationTest, Form1040Scenarios) {
 // Income beyond wages, adjustments, itemized deductions, credits and other taxes. Each row
 // enters a return and lists the lines the IRS worksheets give for it.
 TEST_F(CalculationTest, IncomeDeductionsAndCreditsScenarios) {
-    struct Row {
-        const char* name;
-        std::function<void()> enter;
-        std::vector<std::pair<std::string, std::int64_t>> lines; // "FORM.FIELD" -> cents
-        std::int64_t refundOwe;
-    };
+    using Row = ReturnRow;
     auto enter1040 = [&](const char* line, std::int64_t amount) {
         enterMoney(field(fed, "USF1040", 1, line), amount);
     };
@@ -534,21 +529,7 @@ TEST_F(CalculationTest, IncomeDeductionsAndCreditsScenarios) {
           {"USF1040.L63", D(10000)}},
          D(44.18)},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        loadFederalAndIllinois();
-        r.enter();
-        for (const auto& [name, expected] : r.lines) {
-            const std::size_t dot = name.find('.');
-            const std::string form = name.substr(0, dot);
-            CField* f = field(fed, form.c_str(), 1, name.substr(dot + 1).c_str());
-            ASSERT_NE(f, nullptr) << name;
-            EXPECT_EQ(f->GetType() == FT_CHECK ? std::int64_t(f->IsSet()) : f->GetMoney(), expected)
-                << name;
-        }
-        EXPECT_EQ(fed->GetFieldValue("RefundOwe"), r.refundOwe);
-        TearDown();
-    }
+    checkReturns(rows);
 }
 
 // Income from pensions, social security and government payments, the adjustments for
@@ -556,12 +537,7 @@ TEST_F(CalculationTest, IncomeDeductionsAndCreditsScenarios) {
 // return worked by hand from the 2002 Form 1040 instructions and their worksheets. Every new
 // phase-out or bracket has the edge dollar and the next.
 TEST_F(CalculationTest, RetirementBenefitsAndWorksheetScenarios) {
-    struct Row {
-        const char* name;
-        std::function<void()> enter;
-        std::vector<std::pair<std::string, std::int64_t>> lines; // "FORM.FIELD" -> cents
-        std::int64_t refundOwe;
-    };
+    using Row = ReturnRow;
     const auto money = [&](CFormCopy* c, const char* name, std::int64_t amount) {
         enterMoney(field(c, name), amount);
     };
@@ -919,32 +895,13 @@ TEST_F(CalculationTest, RetirementBenefitsAndWorksheetScenarios) {
          {{"USF1040.L23", D(350)}},
          0},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        loadFederalAndIllinois();
-        r.enter();
-        for (const auto& [name, expected] : r.lines) {
-            const std::size_t dot = name.find('.');
-            const std::string kind = name.substr(0, dot);
-            CField* f = field(fed, kind.c_str(), 1, name.substr(dot + 1).c_str());
-            ASSERT_NE(f, nullptr) << name;
-            EXPECT_EQ(f->GetType() == FT_CHECK ? std::int64_t(f->IsSet()) : f->GetMoney(), expected)
-                << name;
-        }
-        EXPECT_EQ(fed->GetFieldValue("RefundOwe"), r.refundOwe);
-        TearDown();
-    }
+    checkReturns(rows);
 }
 
 // The credits of Forms 2441, 8863 and 8880 and Schedule R, worked by hand from the 2002
 // forms and their tables, with the edges of every percentage band and phase-out.
 TEST_F(CalculationTest, NonrefundableCreditScenarios) {
-    struct Row {
-        const char* name;
-        std::function<void()> enter;
-        std::vector<std::pair<std::string, std::int64_t>> lines; // rates as whole percents
-        std::int64_t refundOwe;
-    };
+    using Row = ReturnRow;
     const auto kind = [&](const char* form) { return fed->GetFormCopy(fed->FindForm(form), 1); };
     const auto care = [&](std::int64_t expenses) {
         enterMoney(field(kind("USF2441"), "EXPENSES"), expenses);
@@ -1195,20 +1152,7 @@ TEST_F(CalculationTest, NonrefundableCreditScenarios) {
          {{"USF1040.L29", D(353.24)}, {"USF1040.L64", D(354)}},
          -D(352.48)},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        loadFederalAndIllinois();
-        r.enter();
-        for (const auto& [name, expected] : r.lines) {
-            const std::size_t dot = name.find('.');
-            const std::string form = name.substr(0, dot);
-            CField* f = field(fed, form.c_str(), 1, name.substr(dot + 1).c_str());
-            ASSERT_NE(f, nullptr) << name;
-            EXPECT_EQ(f->GetMoney(), expected) << name;
-        }
-        EXPECT_EQ(fed->GetFieldValue("RefundOwe"), r.refundOwe);
-        TearDown();
-    }
+    checkReturns(rows);
 }
 
 // Form 6251 on returns worked by hand from the 2002 form, with the edges of the exemption's
@@ -1308,14 +1252,7 @@ TEST_F(CalculationTest, AlternativeMinimumTaxScenarios) {
             enterMoney(field(a, "L10"), r.mortgage);
             enterMoney(field(a, "L15"), r.gifts);
         }
-        for (const auto& [name, expected] : r.lines) {
-            const std::size_t dot = name.find('.');
-            const std::string form = name.substr(0, dot);
-            CField* f = field(fed, form.c_str(), 1, name.substr(dot + 1).c_str());
-            ASSERT_NE(f, nullptr) << name;
-            EXPECT_EQ(f->GetMoney(), expected) << name;
-        }
-        EXPECT_EQ(fed->GetFieldValue("RefundOwe"), r.refundOwe);
+        expectLines(r.lines, r.refundOwe);
         TearDown();
     }
 }
@@ -1323,12 +1260,7 @@ TEST_F(CalculationTest, AlternativeMinimumTaxScenarios) {
 // Schedule E with the passive loss allowance of Form 8582, the K-1s and Schedule F, worked by
 // hand from the 2002 forms; the allowance's phase-out has its edge rows.
 TEST_F(CalculationTest, RentalAndFarmScenarios) {
-    struct Row {
-        const char* name;
-        std::function<void()> enter;
-        std::vector<std::pair<std::string, std::int64_t>> lines;
-        std::int64_t refundOwe;
-    };
+    using Row = ReturnRow;
     const auto rental = [&](std::int64_t rents, std::int64_t expenses) {
         CFormCopy* c = newCopy(fed, "USSCHEP1");
         enterMoney(field(c, "RENTS"), rents);
@@ -1400,20 +1332,7 @@ TEST_F(CalculationTest, RentalAndFarmScenarios) {
           {"USF1040.L64", D(137)}},
          -D(1434.96)},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        loadFederalAndIllinois();
-        r.enter();
-        for (const auto& [name, expected] : r.lines) {
-            const std::size_t dot = name.find('.');
-            const std::string form = name.substr(0, dot);
-            CField* f = field(fed, form.c_str(), 1, name.substr(dot + 1).c_str());
-            ASSERT_NE(f, nullptr) << name;
-            EXPECT_EQ(f->GetMoney(), expected) << name;
-        }
-        EXPECT_EQ(fed->GetFieldValue("RefundOwe"), r.refundOwe);
-        TearDown();
-    }
+    checkReturns(rows);
 }
 
 TEST_F(CalculationTest, OverriddenLineFeedsTheLinesBelow) {

@@ -18,37 +18,6 @@ constexpr std::int64_t D(double dollars) {
 
 class FederalReturnTest : public TaxModuleTest {
 protected:
-    struct Row {
-        const char* name;
-        std::function<void()> enter;
-        std::vector<std::pair<std::string, std::int64_t>>
-            lines; // "FORM.FIELD" -> cents (counts as they are)
-        std::int64_t refundOwe;
-    };
-
-    // Each row on a fresh return: its entries, then every listed line and the refund (or,
-    // negative, the amount owed).
-    void check(const std::vector<Row>& rows) {
-        for (const Row& r : rows) {
-            SCOPED_TRACE(r.name);
-            loadFederalAndIllinois();
-            r.enter();
-            for (const auto& [name, expected] : r.lines) {
-                const std::size_t dot = name.find('.');
-                const std::string form = name.substr(0, dot);
-                CField* f = field(fed, form.c_str(), 1, name.substr(dot + 1).c_str());
-                ASSERT_NE(f, nullptr) << name;
-                const int type = f->GetType();
-                const std::int64_t value = type == FT_CHECK     ? std::int64_t(f->IsSet())
-                                           : type == FT_INTEGER ? std::int64_t(f->GetLong())
-                                                                : f->GetMoney();
-                EXPECT_EQ(value, expected) << name;
-            }
-            EXPECT_EQ(fed->GetFieldValue("RefundOwe"), r.refundOwe);
-            TearDown();
-        }
-    }
-
     void status(int fs) { enterChoice(field(fed, "USF1040", 1, "FS"), fs); }
     void us(const char* name, const char* text) { enterText(field(fed, "USF1040", 1, name), text); }
     CFormCopy* w2(std::int64_t wages, std::int64_t withheld) {
@@ -97,7 +66,7 @@ TEST_F(FederalReturnTest, MinimumTaxWithCapitalGains) {
         w2(wages, 0);
         sale("01/15/2000", D(150000), D(50000));
     };
-    check({
+    checkReturns(std::vector<ReturnRow>{
         // Wages 100,000 and a 60,000 gain held two years: line 36 160,000. Schedule A 40,000
         // less 3% of (160,000 - 137,300) = 681: 39,319; line 39 120,681; the exemption loses
         // 10 x 2% (22,700 over 137,300): 2,400; line 41 118,281. Schedule D: 58,281 at the
@@ -212,7 +181,7 @@ TEST_F(FederalReturnTest, RailroadRetirementTaxWithheld) {
         if (bIsSpouses)
             enterCheck(field(second, "SPOUSE"), 1);
     };
-    check({
+    checkReturns(std::vector<ReturnRow>{
         // Tier 1 3,224 + 2,492.40 = 5,716.40: 452.60 excess. Tier 2 2,548 + 1,969.80 =
         // 4,517.80: 1,430.80 for Form 843, not on line 65.
         {"two railroad employers",
@@ -292,7 +261,7 @@ TEST_F(FederalReturnTest, CreditForTheDisabled) {
         us("TPDOB", date);
         pension(D(12000));
     };
-    check({
+    checkReturns(std::vector<ReturnRow>{
         // Single, 50, disability pay 5,000 (wages) and interest 9,000: box 2; lines 10-12
         // 5,000; line 16 14,000 - 7,500 = 6,500, half 3,250; line 19 1,750, 15% = 262.50.
         // Line 41 14,000 - 7,700 = 6,300, row at 6,325: 600 + 15% x 325 = 648.75 -> 649;

@@ -11,8 +11,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
+
+// One hand-worked return of a table: what is typed, the lines it must show ("FORM.FIELD" on the
+// first copy: cents, a check box as 0 or 1, a count as it is) and the refund (negative: the
+// amount owed).
+struct ReturnRow {
+    const char* name;
+    std::function<void()> enter;
+    std::vector<std::pair<std::string, std::int64_t>> lines;
+    std::int64_t refundOwe;
+};
 
 // Loads the built module libraries as the program does and drives them only through their
 // exported creators and the interface slots.
@@ -73,6 +87,34 @@ protected:
         EXPECT_NE(pm->Initialize(), 0);
         pm->AttachFormManager(fm);
         return pm;
+    }
+
+    // The federal lines of a hand-worked return and its refund, on the return loaded now.
+    void expectLines(const std::vector<std::pair<std::string, std::int64_t>>& lines,
+                     std::int64_t refundOwe) {
+        for (const auto& [name, expected] : lines) {
+            const std::size_t dot = name.find('.');
+            const std::string form = name.substr(0, dot);
+            CField* f = field(fed, form.c_str(), 1, name.substr(dot + 1).c_str());
+            ASSERT_NE(f, nullptr) << name;
+            const int type = f->GetType();
+            const std::int64_t value = type == FT_CHECK     ? std::int64_t(f->IsSet())
+                                       : type == FT_INTEGER ? std::int64_t(f->GetLong())
+                                                            : f->GetMoney();
+            EXPECT_EQ(value, expected) << name;
+        }
+        EXPECT_EQ(fed->GetFieldValue("RefundOwe"), refundOwe);
+    }
+
+    // Each row on a fresh federal and Illinois return: its entries, then its lines.
+    void checkReturns(std::span<const ReturnRow> rows) {
+        for (const ReturnRow& r : rows) {
+            SCOPED_TRACE(r.name);
+            loadFederalAndIllinois();
+            r.enter();
+            expectLines(r.lines, r.refundOwe);
+            TearDown();
+        }
     }
 
     // Federal and Illinois loaded and linked the way the module bridge links them.

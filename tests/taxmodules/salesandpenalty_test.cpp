@@ -14,33 +14,8 @@ constexpr std::int64_t D(double dollars) {
     return std::int64_t(dollars * 100 + 0.5);
 }
 
-struct Row {
-    const char* name;
-    std::function<void()> enter;
-    std::vector<std::pair<std::string, std::int64_t>> lines; // "FORM.FIELD" -> cents
-    std::int64_t refundOwe;
-};
-
 class SalesAndPenaltyTest : public TaxModuleTest {
 protected:
-    void run(const std::vector<Row>& rows) {
-        for (const Row& r : rows) {
-            SCOPED_TRACE(r.name);
-            loadFederalAndIllinois();
-            r.enter();
-            for (const auto& [name, expected] : r.lines) {
-                const std::size_t dot = name.find('.');
-                const std::string form = name.substr(0, dot);
-                CField* f = field(fed, form.c_str(), 1, name.substr(dot + 1).c_str());
-                ASSERT_NE(f, nullptr) << name;
-                const std::int64_t got =
-                    f->GetType() == FT_CHECK ? std::int64_t(f->IsSet()) : f->GetMoney();
-                EXPECT_EQ(got, expected) << name;
-            }
-            EXPECT_EQ(fed->GetFieldValue("RefundOwe"), r.refundOwe);
-            TearDown();
-        }
-    }
     void w2(std::int64_t wages, std::int64_t withheld) {
         CFormCopy* copy = newCopy(fed, "USDW2");
         enterMoney(field(copy, "WAGES"), wages);
@@ -104,7 +79,7 @@ protected:
 // Boxes 2b-2d reach Schedule D: line 13 and its column (g), the unrecaptured section 1250
 // gain of line 19 and the qualified 5-year gain of line 29.
 TEST_F(SalesAndPenaltyTest, CapitalGainDistributionsByRate) {
-    run({
+    checkReturns(std::vector<ReturnRow>{
         // Wages 80,000; dividends 1,000; distributions 10,000 of which 2,000 28% rate gain,
         // 3,000 qualified 5-year gain and 1,500 unrecaptured section 1250 gain. Line 22
         // 91,000 - 4,700 - 3,000 = 83,300. Lines 15 and 19 over zero: the Schedule D Tax
@@ -179,7 +154,7 @@ TEST_F(SalesAndPenaltyTest, CapitalGainDistributionsByRate) {
 // Form 4797: each sale to its part, ordinary gain to Form 1040 line 14 and the net section
 // 1231 gain to Schedule D line 11 with its unrecaptured section 1250 gain.
 TEST_F(SalesAndPenaltyTest, BusinessPropertySales) {
-    run({
+    checkReturns(std::vector<ReturnRow>{
         // Equipment (1245) held 1998-2002: 12,000 + 15,000 - 20,000 = 7,000 gain, all
         // recapture (line 25b). Building (1250, straight line) held 1990-2002: 150,000 +
         // 30,000 - 100,000 = 80,000, no recapture, 30,000 unrecaptured. Land held two years:
@@ -262,7 +237,7 @@ TEST_F(SalesAndPenaltyTest, BusinessPropertySales) {
 
 // Form 8615 on the child's return: the parent's rate on net investment income.
 TEST_F(SalesAndPenaltyTest, KiddieTax) {
-    run({
+    checkReturns(std::vector<ReturnRow>{
         // Born 1995, interest 5,000: standard deduction 750, no exemption: line 41 4,250. Lines
         // 1-5: 5,000 - 1,500 = 3,500, smaller than 4,250. Line 8 83,500 at the joint rates
         // (row at 83,525: 6,405 + 27% x 36,825 = 16,347.75 -> 16,348) less 15,403 = 945;
@@ -318,7 +293,7 @@ TEST_F(SalesAndPenaltyTest, KiddieTax) {
 // 42,325: 3,892.50 + 27% x 14,375 = 7,773.75) 7,774 on lines 55 and 61; 90% = 6,996.60.
 TEST_F(SalesAndPenaltyTest, EstimatedTaxPenalty) {
     const char* const onTime[] = {"04/15/2002", "06/17/2002", "09/16/2002", "01/15/2003"};
-    run({
+    checkReturns(std::vector<ReturnRow>{
         // Withheld 4,000; 2001 tax 5,000 is the required payment; underpaid 1,000 x .03713 =
         // 37.13, reaching line 74 and the amount owed: 3,774 + 37.13.
         {"short method",
