@@ -2,6 +2,7 @@
 
 #include "app/splashart.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -18,6 +19,16 @@ SplashWindow::SplashWindow()
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     QTimer::singleShot(kLifetimeMs, this, &QWidget::close);
+    qApp->installEventFilter(this);
+}
+
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && widget->isModal())
+            QTimer::singleShot(0, this, &QWidget::close);
+    }
+    return false;
 }
 
 void SplashWindow::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 #include "app/appsettings.h"
 #include "app/mainframe.h"
+#include "app/splashwindow.h"
 #include "app/taxapp.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
@@ -11,8 +12,12 @@
 #include "testenv.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -46,6 +51,26 @@ QAction* findCommand(qv::CMainFrame* frame, int id) {
             return found;
     }
     return nullptr;
+}
+
+// The splash stays on top for its four seconds, except over a question: a modal dialog (the
+// state offer, a password) closes it at once; an ordinary window does not.
+TEST(Splash, GivesWayToAModalDialogOnly) {
+    QPointer<qv::SplashWindow> splash = new qv::SplashWindow;
+    splash->show();
+    QWidget plain;
+    plain.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(splash.isNull());
+    EXPECT_TRUE(splash->isVisible());
+
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
 }
 
 TEST(Arguments, CommandLine) {
