@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <filesystem>
@@ -33,21 +32,14 @@ EfileService& EfileService::instance() {
     return *running();
 }
 
-EfileService::EfileService() : m_process(std::make_unique<QProcess>()) {
-    char pattern[] = "/tmp/qv-efileservice-XXXXXX";
-    m_folder = mkdtemp(pattern) ? pattern : "";
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start("python3",
-                     {QString::fromStdString(qvtest::sourceDir() + "tests/peers/efileservice.py"),
-                      "--dir", QString::fromStdString(m_folder), "--key", qv::efile::kPackKey,
-                      "--password", kPassword});
-    // Bounded: four keys and certificates take well under a second.
-    QByteArray first;
-    if (!m_process->waitForStarted(10000) || !readLine(first, 30000)) {
+EfileService::EfileService() : m_peer("qv-efileservice") {
+    const QJsonObject info =
+        m_peer.start("efileservice.py", {"--dir", QString::fromStdString(m_peer.folder()), "--key",
+                                         qv::efile::kPackKey, "--password", kPassword});
+    if (info.isEmpty()) {
         m_failure = "the filing test service did not start";
         return;
     }
-    const QJsonObject info = QJsonDocument::fromJson(first).object();
     m_https = info.value("https").toInt();
     m_otherHttps = info.value("otherCaHttps").toInt();
     m_ftps = info.value("ftps").toInt();
@@ -58,31 +50,11 @@ EfileService::EfileService() : m_process(std::make_unique<QProcess>()) {
         m_failure = "the filing test service said nothing useful";
 }
 
-EfileService::~EfileService() {
-    m_process->closeWriteChannel();
-    if (!m_process->waitForFinished(5000))
-        m_process->kill();
-    m_process->waitForFinished(5000);
-    if (!m_folder.empty())
-        std::filesystem::remove_all(m_folder);
-}
+EfileService::~EfileService() = default;
 
 bool EfileService::command(const std::string& line) {
-    // waitForBytesWritten answers false when the line went out at once, so it is not asked.
-    if (m_process->write(QByteArray::fromStdString(line + "\n")) < 0)
-        return false;
     QByteArray answer;
-    return readLine(answer, 10000) && answer == "ok";
-}
-
-bool EfileService::readLine(QByteArray& line, int timeoutMs) {
-    // A line may arrive in pieces: wait until it is whole.
-    while (!m_process->canReadLine()) {
-        if (!m_process->waitForReadyRead(timeoutMs))
-            return false;
-    }
-    line = m_process->readLine().trimmed();
-    return true;
+    return m_peer.writeLine(line) && m_peer.readLine(answer, 10000) && answer == "ok";
 }
 
 bool EfileService::reset() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QProcess>
+#include "peerprocess.h"
 
 #include <memory>
 #include <string>
@@ -31,9 +31,7 @@ public:
 
 private:
     EfileService();
-    bool readLine(QByteArray& line, int timeoutMs);
-    std::unique_ptr<QProcess> m_process;
-    std::string m_folder;
+    PeerProcess m_peer;
     int m_https = 0, m_otherHttps = 0, m_ftps = 0, m_otherFtps = 0;
     std::string m_ca, m_store, m_failure;
 };

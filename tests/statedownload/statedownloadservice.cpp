@@ -5,7 +5,6 @@
 #include "platform/http.h"
 #include "platform/profile.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
@@ -35,23 +34,17 @@ StateDownloadService& StateDownloadService::instance() {
     return *running();
 }
 
-StateDownloadService::StateDownloadService() : m_process(std::make_unique<QProcess>()) {
-    char pattern[] = "/tmp/qv-statedl-XXXXXX";
-    m_folder = mkdtemp(pattern) ? pattern : "";
+StateDownloadService::StateDownloadService() : m_peer("qv-statedl") {
     std::filesystem::create_directories(packagesDir());
     std::filesystem::create_directories(updatesDir());
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start(
-        "python3",
-        {QString::fromStdString(qvtest::sourceDir() + "tests/peers/statedownloadservice.py"),
-         "--dir", QString::fromStdString(m_folder + "/certs"), "--packages",
-         QString::fromStdString(packagesDir()), "--updates", QString::fromStdString(updatesDir())});
-    // Bounded: making four keys and certificates takes well under a second.
-    if (!m_process->waitForStarted(10000) || !m_process->waitForReadyRead(30000)) {
+    const QJsonObject info = m_peer.start("statedownloadservice.py",
+                                          {"--dir", QString::fromStdString(folder() + "/certs"),
+                                           "--packages", QString::fromStdString(packagesDir()),
+                                           "--updates", QString::fromStdString(updatesDir())});
+    if (info.isEmpty()) {
         m_failure = "the state download test service did not start";
         return;
     }
-    const QJsonObject info = QJsonDocument::fromJson(m_process->readLine()).object();
     m_port = info.value("port").toInt();
     m_otherCaPort = info.value("otherCaPort").toInt();
     m_ca = info.value("ca").toString().toStdString();
@@ -60,14 +53,7 @@ StateDownloadService::StateDownloadService() : m_process(std::make_unique<QProce
         m_failure = "the state download test service said nothing useful";
 }
 
-StateDownloadService::~StateDownloadService() {
-    m_process->closeWriteChannel();
-    if (!m_process->waitForFinished(5000))
-        m_process->kill();
-    m_process->waitForFinished(5000);
-    if (!m_folder.empty())
-        std::filesystem::remove_all(m_folder);
-}
+StateDownloadService::~StateDownloadService() = default;
 
 void StateDownloadService::usePort(int port) const {
     pf::Profile::app().writeString("Online", "StateLookupHost",

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QProcess>
+#include "peerprocess.h"
 
 #include <memory>
 #include <string>
@@ -21,9 +21,9 @@ public:
     const std::string& caFile() const { return m_ca; }
     const std::string& logFile() const { return m_log; }
     // Everything the service keeps: certificates, its log, the files it serves.
-    const std::string& folder() const { return m_folder; }
-    std::string packagesDir() const { return m_folder + "/packages/"; }
-    std::string updatesDir() const { return m_folder + "/updates/"; }
+    const std::string& folder() const { return m_peer.folder(); }
+    std::string packagesDir() const { return m_peer.folder() + "/packages/"; }
+    std::string updatesDir() const { return m_peer.folder() + "/updates/"; }
     const std::string& failure() const { return m_failure; }
 
     // Points the program (and the outside programs it starts) at the service on `port`.
@@ -31,8 +31,7 @@ public:
 
 private:
     StateDownloadService();
-    std::unique_ptr<QProcess> m_process;
-    std::string m_folder;
+    PeerProcess m_peer;
     int m_port = 0;
     int m_otherCaPort = 0;
     std::string m_ca;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QProcess>
+#include "peerprocess.h"
 
 #include <memory>
 #include <string>
@@ -20,8 +20,7 @@ public:
 
 private:
     OfxService();
-    std::unique_ptr<QProcess> m_process;
-    std::string m_folder;
+    PeerProcess m_peer;
     int m_port = 0;
     int m_otherCaPort = 0;
     std::string m_ca;
