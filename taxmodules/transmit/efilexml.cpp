@@ -22,6 +22,19 @@ constexpr Line kForm1040Filer[] = {
     {"FS", "FilingStatus"},
 };
 
+// The home address, occupations and phone of Form 1040's first page, as entered on the
+// supplement copy (Form 1040 only mirrors them for the page).
+constexpr Line kForm1040Address[] = {
+    {"ADDRESS", "HomeAddress"},
+    {"APT", "ApartmentNumber"},
+    {"CITY", "City"},
+    {"STATENAME", "State"},
+    {"ZIP", "ZIPCode"},
+    {"OCCUPATION", "PrimaryOccupation"},
+    {"SPOCCUPATION", "SpouseOccupation"},
+    {"PHONE", "DaytimePhone"},
+};
+
 // Form 1040 (2002), lines 6c to 74.
 constexpr Line kForm1040Lines[] = {
     {"L6C", "Line6cDependents"},
@@ -284,6 +297,9 @@ void writeFederal(Writer& w, const ModuleReturn& federal, const FormCopy& f1040)
     w.open("FederalReturn", " form=\"1040\"");
     w.open("Form1040");
     w.lines(f1040, kForm1040Filer);
+    const auto supplements = federal.copiesOf("USW1040SUPP");
+    if (!supplements.empty())
+        w.lines(*supplements.front(), kForm1040Address);
     w.lines(f1040, kForm1040Lines);
     w.close("Form1040");
     group(w, federal, "USDW2", "FormW2", kW2Boxes);
@@ -293,7 +309,6 @@ void writeFederal(Writer& w, const ModuleReturn& federal, const FormCopy& f1040)
         w.lines(*worksheets.front(), kSignature);
         w.close("Signature");
     }
-    const auto supplements = federal.copiesOf("USW1040SUPP");
     if (!supplements.empty() && supplements.front()->find("DIRECTDEP")) {
         w.open("DirectDeposit");
         w.lines(*supplements.front(), kDirectDeposit);

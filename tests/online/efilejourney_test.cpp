@@ -141,6 +141,10 @@ protected:
         set("USF1040", "FNAME", "Ada");
         set("USF1040", "LNAME", "Lovelace");
         set("USF1040", "SSN", "123-45-6789");
+        set("USW1040SUPP", "ADDRESS", "12 St. James's Square");
+        set("USW1040SUPP", "CITY", "Springfield");
+        set("USW1040SUPP", "STATENAME", "IL");
+        set("USW1040SUPP", "ZIP", "62701");
         CFormManager* fm = federal();
         ASSERT_NE(nullptr, fm->AddFormCopy(fm->FindForm("USDW2"), 1, 0));
         set("USDW2", "EMPLOYER", "Analytical Engines & Co");
@@ -218,6 +222,9 @@ TEST_F(EfileJourney, FiledOverHttpsThenFtpsThenKeptAndSentLater) {
     for (const std::string& element :
          {std::string("<PrimarySSN>123-45-6789</PrimarySSN>"),
           std::string("<Line7Wages>52000.00</Line7Wages>"),
+          std::string("<HomeAddress>12 St. James's Square</HomeAddress>"),
+          std::string("<City>Springfield</City>"), std::string("<State>IL</State>"),
+          std::string("<ZIPCode>62701</ZIPCode>"),
           "<Line42Tax>" + dollars(money("USF1040", "L42")) + "</Line42Tax>",
           "<Line71aRefund>" + dollars(money("USF1040", "L71a")) + "</Line71aRefund>",
           std::string("<EmployerName>Analytical Engines &amp; Co</EmployerName>"),
