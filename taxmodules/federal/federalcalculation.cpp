@@ -502,6 +502,12 @@ void calculateFederal(ModuleFormManager& fm) {
     // Form 1040, line 36: amount from line 35.
     const std::int64_t line36 = line("L36", line35);
     // Form 1040, line 37a: boxes for 65 or older and blind; the spouse's on a joint return.
+    // A birth date before January 2, 1938 checks the 65-or-older box, so that the deduction,
+    // Schedule R and the paper form agree; without a birth date the box is the filer's own.
+    if (sixtyFiveBy2002(std::int32_t(f->value("TPDOB"))))
+        f->setCalculated("TP65", 1);
+    if (joint && sixtyFiveBy2002(std::int32_t(f->value("SPDOB"))))
+        f->setCalculated("SP65", 1);
     const std::int64_t boxes =
         line("L37a", int(f->isSet("TP65")) + int(f->isSet("TPBLIND")) +
                          (joint ? int(f->isSet("SP65")) + int(f->isSet("SPBLIND")) : 0));

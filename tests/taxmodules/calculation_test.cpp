@@ -435,6 +435,25 @@ TEST_F(CalculationTest, IncomeDeductionsAndCreditsScenarios) {
           {"USF1040.L25", D(1000)},
           {"USF1040.L35", D(37600)}},
          -D(426)},
+        // Born January 1, 1938: 65 on December 31, 2002, so the box is checked from the birth
+        // date alone; standard deduction 4,700 + 1,150 = 5,850. 30,000 - 8,850 = 21,150; row
+        // at 21,175: 600 + 15% x 15,175 = 2,876.25 -> 2,876; refund 4,000 - 2,876 = 1,124.
+        {"65 by the birth date alone",
+         [&] {
+             w2(D(30000), D(4000));
+             us("TPDOB", "01/01/1938");
+         },
+         {{"USF1040.TP65", 1}, {"USF1040.L37a", 1}, {"USF1040.L38", D(5850)}},
+         D(1124)},
+        // Born a day later: 65 only in 2003. 30,000 - 7,700 = 22,300; row at 22,325: 600 + 15%
+        // x 16,325 = 3,048.75 -> 3,049; refund 951.
+        {"64 at the end of 2002",
+         [&] {
+             w2(D(30000), D(4000));
+             us("TPDOB", "01/02/1938");
+         },
+         {{"USF1040.TP65", 0}, {"USF1040.L37a", 0}, {"USF1040.L38", D(4700)}},
+         D(951)},
         // Student loan interest 2,000, modified AGI 60,000: 10,000 / 15,000 = 0.667, less
         // 1,334 = 666. 59,334 - 7,700 = 51,634; row at 51,625: 3,892.50 + 27% x 23,675 =
         // 10,284.75 -> 10,285; owes 1,285.

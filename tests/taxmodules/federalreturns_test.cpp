@@ -328,13 +328,18 @@ TEST_F(FederalReturnTest, CreditForTheDisabled) {
          [&] { singleDisabled(D(17500), 0); },
          {{"USF1040.L47", 0}},
          -D(1174)},
-        // The age edge: born before January 2, 1938 is 65 at the end of 2002 (box 1). Pension
-        // 12,000: line 17 2,250, line 19 2,750, 15% = 412.50; line 41 4,300, row at 4,325:
-        // 432.50 -> 433; owes 20.50. A day later: under 65 and not disabled, no credit.
+        // The age edge: born before January 2, 1938 is 65 at the end of 2002 (box 1), with the
+        // 1,150 added to the standard deduction. Pension 12,000: line 17 2,250, line 19 2,750,
+        // 15% = 412.50, held to the tax on line 41 12,000 - 5,850 - 3,000 = 3,150 (row at
+        // 3,175: 317.50 -> 318): nothing owed. A day later: under 65 and not disabled, no
+        // credit.
         {"born 1 January 1938",
          [&] { bornOn("01/01/1938"); },
-         {{"USSchR.BOX", 1}, {"USSchR.L10", D(5000)}, {"USF1040.L47", D(412.50)}},
-         -D(20.50)},
+         {{"USSchR.BOX", 1},
+          {"USSchR.L10", D(5000)},
+          {"USF1040.L38", D(5850)},
+          {"USF1040.L47", D(318)}},
+         0},
         {"born 2 January 1938",
          [&] { bornOn("01/02/1938"); },
          {{"USSchR.BOX", 0}, {"USSchR.L10", 0}, {"USF1040.L47", 0}},
