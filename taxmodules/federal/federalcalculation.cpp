@@ -597,9 +597,8 @@ void calculateFederal(ModuleFormManager& fm) {
     // year); the nontaxable social security benefits are line 20a less line 20b.
     ModuleCopy* schR = fm.firstCopy("USSchR");
     ElderlyOrDisabled filers;
-    filers.aged[0] = f->isSet("TP65") || sixtyFiveBy2002(std::int32_t(f->value("TPDOB")));
-    filers.aged[1] =
-        joint && (f->isSet("SP65") || sixtyFiveBy2002(std::int32_t(f->value("SPDOB"))));
+    filers.aged[0] = f->isSet("TP65"); // checked from the birth date with line 37a
+    filers.aged[1] = joint && f->isSet("SP65");
     filers.disabled[0] = schR && schR->isSet("TPDISABLED");
     filers.disabled[1] = joint && schR && schR->isSet("SPDISABLED");
     filers.livedApart = f->isSet("MFSAPART");
