@@ -22,17 +22,18 @@ constexpr Line kForm1040Filer[] = {
     {"FS", "FilingStatus"},
 };
 
-// The home address, occupations and phone of Form 1040's first page, as entered on the
-// supplement copy (Form 1040 only mirrors them for the page).
+// The first page's home address, occupations and phone: Form 1040 mirrors these for the page
+// (the spouse's occupation only on a joint return); city, state and ZIP it holds only as one
+// line, so they come apart from the supplement copy where they are entered.
 constexpr Line kForm1040Address[] = {
-    {"ADDRESS", "HomeAddress"},
-    {"APT", "ApartmentNumber"},
+    {"ADDRESS", "HomeAddress"},          {"APT", "ApartmentNumber"},
+    {"OCCUPATION", "PrimaryOccupation"}, {"SPOCCUPATION", "SpouseOccupation"},
+    {"PHONE", "DaytimePhone"},
+};
+constexpr Line kSupplementCity[] = {
     {"CITY", "City"},
     {"STATENAME", "State"},
     {"ZIP", "ZIPCode"},
-    {"OCCUPATION", "PrimaryOccupation"},
-    {"SPOCCUPATION", "SpouseOccupation"},
-    {"PHONE", "DaytimePhone"},
 };
 
 // Form 1040 (2002), lines 6c to 74.
@@ -297,9 +298,10 @@ void writeFederal(Writer& w, const ModuleReturn& federal, const FormCopy& f1040)
     w.open("FederalReturn", " form=\"1040\"");
     w.open("Form1040");
     w.lines(f1040, kForm1040Filer);
+    w.lines(f1040, kForm1040Address);
     const auto supplements = federal.copiesOf("USW1040SUPP");
     if (!supplements.empty())
-        w.lines(*supplements.front(), kForm1040Address);
+        w.lines(*supplements.front(), kSupplementCity);
     w.lines(f1040, kForm1040Lines);
     w.close("Form1040");
     group(w, federal, "USDW2", "FormW2", kW2Boxes);

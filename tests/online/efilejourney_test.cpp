@@ -145,6 +145,8 @@ protected:
         set("USW1040SUPP", "CITY", "Springfield");
         set("USW1040SUPP", "STATENAME", "IL");
         set("USW1040SUPP", "ZIP", "62701");
+        set("USW1040SUPP", "OCCUPATION", "Analyst");
+        set("USW1040SUPP", "SPOCCUPATION", "Poet"); // left from an earlier joint return
         CFormManager* fm = federal();
         ASSERT_NE(nullptr, fm->AddFormCopy(fm->FindForm("USDW2"), 1, 0));
         set("USDW2", "EMPLOYER", "Analytical Engines & Co");
@@ -225,12 +227,15 @@ TEST_F(EfileJourney, FiledOverHttpsThenFtpsThenKeptAndSentLater) {
           std::string("<HomeAddress>12 St. James's Square</HomeAddress>"),
           std::string("<City>Springfield</City>"), std::string("<State>IL</State>"),
           std::string("<ZIPCode>62701</ZIPCode>"),
+          std::string("<PrimaryOccupation>Analyst</PrimaryOccupation>"),
           "<Line42Tax>" + dollars(money("USF1040", "L42")) + "</Line42Tax>",
           "<Line71aRefund>" + dollars(money("USF1040", "L71a")) + "</Line71aRefund>",
           std::string("<EmployerName>Analytical Engines &amp; Co</EmployerName>"),
           std::string("<StateReturn state=\"IL\">"),
           "<Line12Tax>" + dollars(money("IL1040", "TAX")) + "</Line12Tax>"})
         EXPECT_NE(std::string::npos, doc.find(element)) << element;
+    // A single filer's return names no spouse's occupation, whatever the supplement kept.
+    EXPECT_EQ(std::string::npos, doc.find("<SpouseOccupation>"));
     QApplication::processEvents();
     fs::create_directories(qvtest::artifactDir());
     EXPECT_TRUE(app->mainFrame()->grab().save(
