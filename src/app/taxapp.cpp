@@ -119,6 +119,14 @@ CTaxApp* CTaxApp::instance() {
     return g_app;
 }
 
+CommandTable* CTaxApp::frameCommands() const {
+    return m_frame ? &m_frame->commands() : nullptr;
+}
+
+pf::MsgTarget* CTaxApp::frameTarget() const {
+    return m_frame.get();
+}
+
 CModuleList& CTaxApp::modules() {
     return CModuleList::instance();
 }

@@ -2,6 +2,7 @@
 
 #include "app/appdatafilehost.h"
 #include "app/appseams.h"
+#include "core/appcontext.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -50,7 +51,7 @@ public:
 
 // The application object: start-up and shut-down in their fixed order, the switches copied
 // from the settings, and the objects that live for the whole run.
-class CTaxApp final {
+class CTaxApp final : public AppContext {
 public:
     struct Options {
         std::string returnPath;     // first argument: a return to open
@@ -70,25 +71,27 @@ public:
     bool InitInstance(const Options& options);
     void ExitInstance();
 
-    CModuleList& modules();
-    CMemDataFile& returnFile();
+    CModuleList& modules() override;
+    CMemDataFile& returnFile() override;
     CMainFrame* mainFrame() const { return m_frame.get(); }
+    CommandTable* frameCommands() const override;
+    pf::MsgTarget* frameTarget() const override;
     void setStartupDocument(StartupDocument* document) { m_document = document; }
 
-    bool autoSave() const { return m_fileHost.autoSave(); }
+    bool autoSave() const override { return m_fileHost.autoSave(); }
     bool autoBackup() const { return m_fileHost.autoBackup(); }
-    void toggleAutoSave();
+    void toggleAutoSave() override;
     void toggleAutoBackup();
     // Turns the automatic save switch off until the next start; the setting is kept.
     void suspendAutoSave();
     bool newReturnFlag() const { return m_newReturn; }
-    void setNewReturnFlag(bool on) { m_newReturn = on; }
+    void setNewReturnFlag(bool on) override { m_newReturn = on; }
 
     // Whether start-up asked for the main window maximized (small screens).
     bool startsMaximized() const { return m_maximized; }
 
     // The return document with the places visited in it (history list, interview pages).
-    CTaxDoc* document() const { return m_doc.get(); }
+    CTaxDoc* document() const override { return m_doc.get(); }
     HistoryList& history() { return *m_history; }
     PageStack& pageStack() { return *m_pageStack; }
     // The form view in the main window and the one way to open a copy on screen.
@@ -96,7 +99,7 @@ public:
     // The interview in the main window.
     InterviewViewHost* interview() const { return m_interviewHost.get(); }
     // What the subsystems offer each other (interview, explorer, printing, help ...).
-    AppSeams& seams() { return m_seams; }
+    AppSeams& seams() override { return m_seams; }
     NavigationCommands* navigation() const { return m_navigation.get(); }
     ReturnOffers* offers() const { return m_offers.get(); }
     CWindowView* windowView() const { return m_windowView; }

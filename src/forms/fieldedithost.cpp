@@ -2,8 +2,7 @@
 
 #include "app/commandids.h"
 #include "app/commandtable.h"
-#include "app/mainframe.h"
-#include "app/taxapp.h"
+#include "core/appcontext.h"
 #include "platform/messages.h"
 #include "storage/taxdoc.h"
 
@@ -36,7 +35,7 @@ std::string CFieldEditHost::FormName(CField& field) {
 }
 
 void CFieldEditHost::MarkReturnModified() {
-    qv::CTaxApp* app = qv::CTaxApp::instance();
+    qv::AppContext* app = qv::AppContext::instance();
     if (app && app->document())
         app->document()->SetReturnModified(true);
 }
@@ -58,15 +57,13 @@ bool CFieldEditHost::InInterviewView() {
 }
 
 void CFieldEditHost::FieldStatusChanged(CField& field) {
-    qv::CTaxApp* app = qv::CTaxApp::instance();
-    if (auto* frame = dynamic_cast<pf::MsgTarget*>(app ? app->mainFrame() : nullptr))
+    qv::AppContext* app = qv::AppContext::instance();
+    if (pf::MsgTarget* frame = app ? app->frameTarget() : nullptr)
         pf::sendMessage(frame, pf::UM_FIELD_STATUS, 0, reinterpret_cast<pf::LPARAM>(&field));
 }
 
 void CFieldEditHost::ShowProgramHelp() {
-    qv::CTaxApp* app = qv::CTaxApp::instance();
-    if (app && app->mainFrame())
-        app->mainFrame()->commands().execute(qv::cmd::ProgramHelp);
+    qv::executeFrameCommand(qv::cmd::ProgramHelp);
 }
 
 CFieldEditHost& CFieldEditHost::Default() {

@@ -1,7 +1,8 @@
 #include "forms/formsview.h"
 
 #include "app/appsettings.h"
-#include "app/taxapp.h"
+#include "app/appseams.h"
+#include "core/appcontext.h"
 #include "forms/fieldactions.h"
 #include "forms/fieldedit.h"
 #include "forms/fieldstore.h"
@@ -261,7 +262,7 @@ bool CFormsView::PrintCopy() {
         return false;
     // Through print selection when printing is in the program: its dialog, the official
     // page when the form has one, else the screen layout.
-    if (CTaxApp* app = CTaxApp::instance(); app && app->seams().printForm) {
+    if (AppContext* app = AppContext::instance(); app && app->seams().printForm) {
         app->seams().printForm(m_page->fieldRef());
         return true;
     }

@@ -1,7 +1,8 @@
 #include "html/htmlwindow.h"
 
 #include "app/commandids.h"
-#include "app/taxapp.h"
+#include "app/appseams.h"
+#include "core/appcontext.h"
 #include "forms/fieldedit.h"
 #include "forms/messageballoon.h"
 #include "html/boundformcontrol.h"
@@ -148,7 +149,7 @@ void HtmlWindow::hideBalloon() {
 CMemDataFile* HtmlWindow::returnFile() const {
     if (m_returnFile)
         return m_returnFile;
-    return qv::CTaxApp::instance() ? &qv::CTaxApp::instance()->returnFile() : nullptr;
+    return qv::AppContext::instance() ? &qv::AppContext::instance()->returnFile() : nullptr;
 }
 
 qv::FieldRef HtmlWindow::pageFieldRef() const {
@@ -193,7 +194,7 @@ bool HtmlWindow::setEditText(const char* text) {
 bool HtmlWindow::showDetails() {
     CTaxEditFormControl* edit = currentEdit();
     CField* field = edit ? edit->boundField() : nullptr;
-    qv::CTaxApp* app = qv::CTaxApp::instance();
+    qv::AppContext* app = qv::AppContext::instance();
     if (!field || !edit->copy() || !app || !app->seams().showLineItemDetails)
         return false;
     const qv::FieldRef ref{
@@ -211,8 +212,8 @@ void HtmlWindow::headerNames(std::string& names, std::string& ssn) const {
     }
     std::unique_ptr<qv::ModuleListSet> appSet;
     const qv::ModuleSet* set = m_modules;
-    if (!set && qv::CTaxApp::instance()) {
-        appSet = std::make_unique<qv::ModuleListSet>(qv::CTaxApp::instance()->modules());
+    if (!set && qv::AppContext::instance()) {
+        appSet = std::make_unique<qv::ModuleListSet>(qv::AppContext::instance()->modules());
         set = appSet.get();
     }
     CFormManager* federal = set ? set->FormManager(1) : nullptr;

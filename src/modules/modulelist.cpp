@@ -177,6 +177,26 @@ int CModuleList::LoadReturnData() {
     return 1;
 }
 
+namespace {
+
+// The header comment of a saved return: the taxpayer's last, first and middle name, SSN and
+// e-mail address from the federal module, joined with ",".
+std::string headerComment(const CModuleList& modules) {
+    CTaxModule* federal = modules.federal();
+    std::string comment;
+    const char* separator = "";
+    for (const char* field :
+         {"TaxpayerLName", "TaxpayerFName", "TaxpayerMName", "TaxpayerSSN", "ClientEmail"}) {
+        comment += separator;
+        if (federal)
+            comment += federal->GetFieldText(field);
+        separator = ",";
+    }
+    return comment;
+}
+
+} // namespace
+
 int CModuleList::SaveReturnData() {
     if (!m_returnFile)
         return 0;
@@ -192,7 +212,7 @@ int CModuleList::SaveReturnData() {
         if (!module->SaveModuleData())
             return 0;
     }
-    file.SetComment(qv::sections::HeaderComment(*this));
+    file.SetComment(headerComment(*this));
     return 1;
 }
 

@@ -1,7 +1,8 @@
 #include "output/formcastdialog.h"
 
 #include "app/appsettings.h"
-#include "app/taxapp.h"
+#include "app/appseams.h"
+#include "core/appcontext.h"
 #include "platform/appprinter.h"
 #include "platform/dialogs.h"
 #include "platform/filedialog.h"
@@ -326,7 +327,7 @@ bool CFormcastDialog::dateTime() const {
 
 void CFormcastDialog::showHelp() {
     const std::string topic = helpTopicOf(m_template);
-    CTaxApp* app = CTaxApp::instance();
+    AppContext* app = AppContext::instance();
     if (!topic.empty() && app && app->seams().showHelp)
         app->seams().showHelp(topic);
 }

@@ -1,6 +1,7 @@
 #include "output/formcastview.h"
 
-#include "app/taxapp.h"
+#include "app/appseams.h"
+#include "core/appcontext.h"
 #include "output/formcastlibrary.h"
 #include "output/printpages.h"
 #include "output/printpreviewdialog.h"
@@ -22,7 +23,7 @@ constexpr const char* kNoDriver =
 void askAboutDriver() {
     if (pf::messageBox(kNoDriver, pf::MB_YESNO | pf::MB_ICONSTOP) != pf::IDYES)
         return;
-    CTaxApp* app = CTaxApp::instance();
+    AppContext* app = AppContext::instance();
     if (app && app->seams().showHelp)
         app->seams().showHelp("printer problems");
 }
@@ -32,7 +33,7 @@ void askAboutDriver() {
 CFormcastView::CFormcastView(CModuleList& modules, CDetailsStore& store,
                              std::unique_ptr<FormcastLibrary> library, QWidget* frame)
     : m_modules(modules), m_store(store), m_library(std::move(library)), m_frame(frame) {
-    CTaxApp* app = CTaxApp::instance();
+    AppContext* app = AppContext::instance();
     m_autoSaveWasOn = app && app->autoSave();
     if (m_autoSaveWasOn)
         app->toggleAutoSave();
@@ -41,7 +42,7 @@ CFormcastView::CFormcastView(CModuleList& modules, CDetailsStore& store,
 CFormcastView::~CFormcastView() {
     m_library.reset();
     m_store.ResetPrintItems();
-    CTaxApp* app = CTaxApp::instance();
+    AppContext* app = AppContext::instance();
     if (m_autoSaveWasOn && app && !app->autoSave())
         app->toggleAutoSave();
 }

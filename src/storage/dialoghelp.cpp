@@ -1,15 +1,12 @@
 #include "storage/dialoghelp.h"
 
-#include "app/mainframe.h"
-#include "app/taxapp.h"
+#include "core/appcontext.h"
 
 namespace qv {
 
 void SendHelpCommand() {
     constexpr int kHelpCommand = 32951;
-    CTaxApp* app = CTaxApp::instance();
-    if (app && app->mainFrame())
-        app->mainFrame()->commands().execute(kHelpCommand);
+    executeFrameCommand(kHelpCommand);
 }
 
 } // namespace qv

@@ -1,7 +1,6 @@
 #include "storage/priorimport.h"
 
-#include "app/mainframe.h"
-#include "app/taxapp.h"
+#include "core/appcontext.h"
 #include "app/texthelpers.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
@@ -96,9 +95,7 @@ bool ImportSections(CModuleList& modules, CMemDataFile& prior) {
 }
 
 void runHomePageCommand() {
-    CTaxApp* app = CTaxApp::instance();
-    if (app && app->mainFrame())
-        app->mainFrame()->commands().execute(kHomePageCommand);
+    executeFrameCommand(kHomePageCommand);
 }
 
 } // namespace

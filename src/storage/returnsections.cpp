@@ -1,8 +1,6 @@
 #include "storage/returnsections.h"
 
 #include "app/config.h"
-#include "modules/modulelist.h"
-#include "modules/taxmodule.h"
 #include "platform/library.h"
 #include "platform/paths.h"
 #include "storage/memdatafile.h"
@@ -96,20 +94,6 @@ int RemoveEntriesIf(CMemDataFile& file, const std::function<bool(const std::stri
     for (const std::string& name : names)
         file.Remove(name);
     return int(names.size());
-}
-
-std::string HeaderComment(const CModuleList& modules) {
-    CTaxModule* federal = modules.federal();
-    std::string comment;
-    const char* separator = "";
-    for (const char* field :
-         {"TaxpayerLName", "TaxpayerFName", "TaxpayerMName", "TaxpayerSSN", "ClientEmail"}) {
-        comment += separator;
-        if (federal)
-            comment += federal->GetFieldText(field);
-        separator = ",";
-    }
-    return comment;
 }
 
 } // namespace qv::sections

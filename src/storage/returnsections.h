@@ -5,7 +5,6 @@
 
 class CDataFile;
 class CMemDataFile;
-class CModuleList;
 
 // Names and fixed texts of the sections a return file holds, shared by the return document,
 // the module list and the prior-year import.
@@ -45,8 +44,5 @@ int PutText(CMemDataFile& file, const std::string& name, const std::string& text
 // Removes every entry whose name the predicate accepts; answers how many went.
 int RemoveEntriesIf(CMemDataFile& file, const std::function<bool(const std::string&)>& doomed);
 
-// The header comment of a saved return: the taxpayer's last, first and middle name, SSN and
-// e-mail address from the federal module, joined with ",".
-std::string HeaderComment(const CModuleList& modules);
 
 } // namespace qv::sections

@@ -1,7 +1,7 @@
 #include "storage/taxdoc.h"
 
 #include "app/appsettings.h"
-#include "app/taxapp.h"
+#include "core/appcontext.h"
 #include "app/texthelpers.h"
 #include "forms/historylist.h"
 #include "interview/pagestack.h"
@@ -168,7 +168,7 @@ bool CTaxDoc::CheckReturnPassword(const std::string& prompt) {
 }
 
 bool CTaxDoc::OnNewDocument() {
-    if (auto* app = qv::CTaxApp::instance())
+    if (auto* app = qv::AppContext::instance())
         app->setNewReturnFlag(true);
     qv::settings::writeInt("DATA", "AUTOSAVE", 1);
     qv::settings::writeString("DATA", "LAST VIEW OPENED", "Interview");
