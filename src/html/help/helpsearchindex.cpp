@@ -1,8 +1,8 @@
-#include "app/helpsearchindex.h"
+#include "app/help/helpsearchindex.h"
 
-#include "app/helparchivereader.h"
-#include "app/helptopictable.h"
-#include "html/pagetext.h"
+#include "app/help/helparchivereader.h"
+#include "app/help/helptopictable.h"
+#include "html/layout/pagetext.h"
 
 #include <algorithm>
 #include <set>

@@ -1,6 +1,6 @@
-#include "app/helptopictable.h"
+#include "app/help/helptopictable.h"
 
-#include "app/helparchivereader.h"
+#include "app/help/helparchivereader.h"
 #include "platform/text.h"
 
 namespace qv {

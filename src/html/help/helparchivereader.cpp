@@ -1,6 +1,6 @@
-#include "app/helparchivereader.h"
+#include "app/help/helparchivereader.h"
 
-#include "html/htmlwindow.h"
+#include "html/window/htmlwindow.h"
 #include "platform/paths.h"
 #include "storage/datafile.h"
 
