@@ -23,13 +23,42 @@ function(qv_warnings target)
   target_compile_options(${target} PRIVATE ${QV_WARNING_FLAGS})
 endfunction()
 
-# qv_add_library(NAME SHARED|STATIC SOURCES ... [LIBS ...])
-# Shared libraries land in the program directory and find their peers through $ORIGIN.
+# qv_include_folders(TARGET PUBLIC|PRIVATE FOLDER...)
+# Makes exactly the named folders of src/ visible to the target's includes ("core/money.h"):
+# they are linked into a folder of the build tree that the target gets as its include root.
+# A layer sees its own folders and those of the layers below it, so an include that points
+# up the house names a file the compiler cannot find.
+function(qv_include_folders target scope)
+  set(root ${CMAKE_BINARY_DIR}/layers/${target})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root})
+  foreach(folder ${ARGN})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+  set_property(TARGET ${target} PROPERTY QV_INCLUDE_FOLDERS ${ARGN})
+endfunction()
+
+# qv_add_library(NAME SHARED|STATIC SOURCES ... [LIBS ...] [PUBLIC_LIBS ...] [FOLDERS ...])
+# Shared libraries land in the program directory and find their peers through $ORIGIN. FOLDERS
+# are the library's own folders of src/; it sees them and every folder of the libraries it
+# links publicly, nothing else.
 function(qv_add_library name kind)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;PUBLIC_LIBS;FOLDERS" ${ARGN})
   add_library(${name} ${kind} ${A_SOURCES})
   qv_warnings(${name})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/include)
+  set(visible ${A_FOLDERS})
+  foreach(lib ${A_PUBLIC_LIBS})
+    if(TARGET ${lib})
+      get_target_property(lower ${lib} QV_INCLUDE_FOLDERS)
+      if(lower)
+        list(APPEND visible ${lower})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES visible)
+  qv_include_folders(${name} PUBLIC ${visible})
   target_link_libraries(${name} PRIVATE ${A_LIBS} PUBLIC ${A_PUBLIC_LIBS})
   if(kind STREQUAL "SHARED")
     set_target_properties(${name} PROPERTIES
@@ -66,6 +95,7 @@ function(qv_add_tool name)
   add_executable(${name} ${A_SOURCES})
   qv_warnings(${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${QV_BIN_DIR}
     BUILD_RPATH "${QV_PROG_DIR}")
@@ -82,6 +112,8 @@ function(qv_add_test name)
   add_executable(${name} ${A_SOURCES})
   qv_warnings(${name})
   target_link_libraries(${name} PRIVATE qvtestsupport ${A_LIBS} GTest::gmock)
+  # Tests reach into every layer they check.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     BUILD_RPATH "${QV_PROG_DIR}")

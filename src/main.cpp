@@ -1,4 +1,4 @@
-#include "app/appmain.h"
+#include "app/frame/appmain.h"
 
 int main(int argc, char** argv) {
     return qv::runApplication(argc, argv);

@@ -1,10 +1,10 @@
 // Opening the forms explorer to its first paint on a large return: 500 capital gain copies
 // (listed on the right), 50 W-2s and 20 dependents.
-#include "forms/detailsstorehost.h"
-#include "forms/formsexpview.h"
+#include "fields/detailsstorehost.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "storage/memdatafile.h"
+#include "views/formsexpview.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

@@ -1,10 +1,10 @@
 // One full paint of Form 1040 page 1 in a 1280 x 1024 window: the page window's paint with
 // every record of the real layout bound to a filled-in return, the editor on its first box.
-#include "forms/detailsstorehost.h"
-#include "forms/formpagewnd.h"
+#include "fields/detailsstorehost.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "storage/memdatafile.h"
+#include "views/formpagewnd.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

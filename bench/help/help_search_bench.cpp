@@ -1,7 +1,7 @@
 // Full-text search over every help archive the build made: (a) a search on the index read
 // once, as the search dialog does after its first use, and (b) the first search of a run,
 // reading and parsing every topic of every archive first. Goal: (a) under 20 ms median.
-#include "app/helpsearchindex.h"
+#include "html/help/helpsearchindex.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

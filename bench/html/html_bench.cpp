@@ -1,8 +1,8 @@
 // Parse plus layout of pages against Qt's rich-text engine on the same text at the same
 // width: (a) an interview page of about 5 KB, (b) a report of tables of about 1 MB.
-#include "html/htmldocument.h"
-#include "html/htmlparser.h"
-#include "html/parserhost.h"
+#include "html/parser/htmldocument.h"
+#include "html/parser/htmlparser.h"
+#include "html/parser/parserhost.h"
 #include "platform/dc.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,12 +1,12 @@
 // Evaluating a typical five-term condition line against a return on the reference modules.
 // Run from the release build: build/release/bench/qv_interview_bench
+#include "core/question.h"
 #include "fakemodules.h"
-#include "interview/condition.h"
-#include "interview/modulelistset.h"
-#include "interview/question.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/profile.h"
+#include "script/condition.h"
+#include "script/modulelistset.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

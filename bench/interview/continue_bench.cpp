@@ -1,15 +1,15 @@
 // One Continue from a shown interview page to the next page fully shown: the flow's walk,
 // the set-field lines, the form set-up, the page's preprocessing, parsing and layout, ten
 // controls bound to Form 1040 fields, and one paint of the view.
-#include "forms/detailsstorehost.h"
-#include "interview/interviewengine.h"
-#include "interview/interviewflow.h"
-#include "interview/modulelistset.h"
-#include "interview/taxview.h"
+#include "fields/detailsstorehost.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/messagebox.h"
+#include "script/interviewengine.h"
+#include "script/interviewflow.h"
+#include "script/modulelistset.h"
 #include "storage/memdatafile.h"
+#include "views/taxview.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,16 +2,16 @@
 // return is saved, copied without its history, built into the XML return and packed, with
 // Transmit.so loaded for each of the two transmitter steps as the program does.
 
-#include "forms/detailsstorehost.h"
-#include "forms/historylist.h"
-#include "interview/pagestack.h"
+#include "core/historylist.h"
+#include "core/pagestack.h"
+#include "document/taxdoc.h"
+#include "fields/detailsstorehost.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "online/efilefile.h"
 #include "online/transmitterlink.h"
 #include "platform/profile.h"
 #include "storage/memdatafile.h"
-#include "storage/taxdoc.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

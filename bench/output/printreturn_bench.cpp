@@ -1,7 +1,7 @@
 // The whole reference return printed to PDF: a married couple with two W-2s, interest, a
 // stock sale and a business, federal and Illinois. Each iteration builds the print list,
 // loads the printing library, draws every page and closes the file, as one print job does.
-#include "forms/detailsstorehost.h"
+#include "fields/detailsstorehost.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "output/printselection.h"

@@ -1,6 +1,6 @@
 #include "core/appcontext.h"
 
-#include "app/commandtable.h"
+#include "core/commandtable.h"
 
 namespace qv {
 namespace {

@@ -1,6 +1,6 @@
-#include "app/appsettings.h"
+#include "core/appsettings.h"
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text.h"

@@ -1,8 +1,8 @@
-#include "app/browser.h"
+#include "core/browser.h"
 
-#include "app/appsettings.h"
-#include "app/selectbrowserdlg.h"
-#include "app/texthelpers.h"
+#include "core/appsettings.h"
+#include "core/selectbrowserdlg.h"
+#include "core/texthelpers.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"

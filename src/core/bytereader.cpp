@@ -1,4 +1,4 @@
-#include "interview/bytereader.h"
+#include "core/bytereader.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "app/commandtable.h"
+#include "core/commandtable.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,6 +1,6 @@
-#include "forms/historylist.h"
+#include "core/historylist.h"
 
-#include "app/appsettings.h"
+#include "core/appsettings.h"
 #include "platform/text.h"
 
 namespace qv {

@@ -1,4 +1,4 @@
-#include "app/programbitmaps.h"
+#include "core/programbitmaps.h"
 
 #include "platform/text.h"
 

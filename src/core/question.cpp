@@ -1,4 +1,4 @@
-#include "interview/question.h"
+#include "core/question.h"
 
 std::string Question::FullName() const {
     return script + "_" + name;

@@ -1,6 +1,6 @@
-#include "interview/questioncodec.h"
+#include "core/questioncodec.h"
 
-#include "interview/bytereader.h"
+#include "core/bytereader.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "app/selectbrowserdlg.h"
+#include "core/selectbrowserdlg.h"
 
-#include "app/appsettings.h"
-#include "app/texthelpers.h"
+#include "core/appsettings.h"
+#include "core/texthelpers.h"
 #include "platform/dialogs.h"
 #include "platform/filedialog.h"
 #include "platform/paths.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/browser.h"
+#include "core/browser.h"
 
 #include <QDialog>
 

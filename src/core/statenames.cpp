@@ -1,4 +1,4 @@
-#include "app/statenames.h"
+#include "core/statenames.h"
 
 #include "platform/text.h"
 

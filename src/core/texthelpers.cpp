@@ -1,4 +1,4 @@
-#include "app/texthelpers.h"
+#include "core/texthelpers.h"
 
 #include "platform/text.h"
 

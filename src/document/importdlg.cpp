@@ -1,4 +1,4 @@
-#include "storage/importdlg.h"
+#include "document/importdlg.h"
 
 #include "platform/dialogs.h"
 

@@ -1,7 +1,9 @@
-#include "storage/priorimport.h"
+#include "document/priorimport.h"
 
 #include "core/appcontext.h"
-#include "app/texthelpers.h"
+#include "core/texthelpers.h"
+#include "document/importdlg.h"
+#include "document/taxdoc.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"
@@ -11,10 +13,8 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "storage/importdlg.h"
 #include "storage/memdatafile.h"
 #include "storage/returnsections.h"
-#include "storage/taxdoc.h"
 
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>

@@ -1,13 +1,13 @@
-#include "storage/returnbackup.h"
+#include "document/returnbackup.h"
 
-#include "app/appsettings.h"
+#include "core/appsettings.h"
+#include "document/taxdoc.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "storage/memdatafile.h"
 #include "storage/returnsections.h"
-#include "storage/taxdoc.h"
 
 #include <cerrno>
 #include <cstdio>

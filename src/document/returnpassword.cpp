@@ -1,12 +1,12 @@
-#include "storage/returnpassword.h"
+#include "document/returnpassword.h"
 
+#include "document/taxdoc.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "storage/addpassworddlg.h"
 #include "storage/memdatafile.h"
 #include "storage/passworddlg.h"
 #include "storage/returnsections.h"
-#include "storage/taxdoc.h"
 
 namespace qv {
 namespace {

@@ -1,10 +1,12 @@
-#include "storage/taxdoc.h"
+#include "document/taxdoc.h"
 
-#include "app/appsettings.h"
 #include "core/appcontext.h"
-#include "app/texthelpers.h"
-#include "forms/historylist.h"
-#include "interview/pagestack.h"
+#include "core/appsettings.h"
+#include "core/historylist.h"
+#include "core/pagestack.h"
+#include "core/texthelpers.h"
+#include "document/priorimport.h"
+#include "document/returnpassword.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/filedialog.h"
@@ -14,8 +16,6 @@
 #include "platform/text.h"
 #include "storage/historyblob.h"
 #include "storage/memdatafile.h"
-#include "storage/priorimport.h"
-#include "storage/returnpassword.h"
 #include "storage/returnsections.h"
 
 #include <quorva/field.h>

@@ -1,8 +1,8 @@
-#include "forms/copydeletion.h"
+#include "fields/copydeletion.h"
 
-#include "forms/deletedlg.h"
-#include "forms/fielddetails.h"
-#include "forms/parentdialog.h"
+#include "fields/deletedlg.h"
+#include "fields/fielddetails.h"
+#include "fields/parentdialog.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 

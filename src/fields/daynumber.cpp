@@ -1,4 +1,4 @@
-#include "forms/daynumber.h"
+#include "fields/daynumber.h"
 
 #include <quorva/field.h>
 

@@ -1,8 +1,8 @@
-#include "forms/deletedlg.h"
+#include "fields/deletedlg.h"
 
-#include "forms/copydeletion.h"
-#include "forms/explorerimages.h"
-#include "forms/fielddetails.h"
+#include "fields/copydeletion.h"
+#include "fields/explorerimages.h"
+#include "fields/fielddetails.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/text.h"

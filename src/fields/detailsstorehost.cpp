@@ -1,4 +1,4 @@
-#include "forms/detailsstorehost.h"
+#include "fields/detailsstorehost.h"
 
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"

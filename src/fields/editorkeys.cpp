@@ -1,4 +1,4 @@
-#include "forms/editorkeys.h"
+#include "fields/editorkeys.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "forms/explorerimages.h"
+#include "fields/explorerimages.h"
 
 #include <QPainter>
 #include <QPixmap>

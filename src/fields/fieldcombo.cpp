@@ -1,8 +1,8 @@
-#include "forms/fieldcombo.h"
+#include "fields/fieldcombo.h"
 
-#include "forms/fieldactions.h"
-#include "forms/fieldedit.h"
-#include "forms/fieldedithost.h"
+#include "fields/fieldactions.h"
+#include "fields/fieldedit.h"
+#include "fields/fieldedithost.h"
 #include "platform/text.h"
 
 #include <quorva/field.h>

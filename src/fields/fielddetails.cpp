@@ -1,6 +1,6 @@
-#include "forms/fielddetails.h"
+#include "fields/fielddetails.h"
 
-#include "forms/detailsstorehost.h"
+#include "fields/detailsstorehost.h"
 #include "storage/memdatafile.h"
 #include "storage/returnsections.h"
 

@@ -1,9 +1,9 @@
-#include "forms/fieldedit.h"
+#include "fields/fieldedit.h"
 
-#include "forms/editorkeys.h"
-#include "forms/fieldactions.h"
-#include "forms/fieldedithost.h"
-#include "forms/fieldformat.h"
+#include "fields/editorkeys.h"
+#include "fields/fieldactions.h"
+#include "fields/fieldedithost.h"
+#include "fields/fieldformat.h"
 #include "platform/misc.h"
 #include "platform/text.h"
 

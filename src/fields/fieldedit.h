@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/commandids.h"
-#include "forms/historylist.h"
+#include "core/commandids.h"
+#include "core/historylist.h"
 #include "platform/messages.h"
 
 #include <QLineEdit>
@@ -64,7 +64,7 @@ public:
 
     // Binds the editor to a field as it receives the entry focus: mask, type and text limit
     // of the field's type (`layoutWidth` is the text width of its box), the value as text with
-    // the layout flags (MF_ of "app/money.h") and decimals of its box, the state colour, the
+    // the layout flags (MF_ of "core/money.h") and decimals of its box, the state colour, the
     // whole text selected and the modified mark cleared. A null field unbinds the editor.
     void SetUp(CField* field, int controlNumber, unsigned layoutFlags = 0, int decimals = 0,
                int layoutWidth = 0);

@@ -1,10 +1,10 @@
-#include "forms/fieldedithost.h"
+#include "fields/fieldedithost.h"
 
-#include "app/commandids.h"
-#include "app/commandtable.h"
 #include "core/appcontext.h"
+#include "core/commandids.h"
+#include "core/commandtable.h"
+#include "document/taxdoc.h"
 #include "platform/messages.h"
-#include "storage/taxdoc.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

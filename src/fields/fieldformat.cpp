@@ -1,7 +1,7 @@
-#include "forms/fieldformat.h"
+#include "fields/fieldformat.h"
 
-#include "app/money.h"
-#include "forms/daynumber.h"
+#include "core/money.h"
+#include "fields/daynumber.h"
 
 #include <quorva/field.h>
 

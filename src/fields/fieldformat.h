@@ -29,7 +29,7 @@ bool NeedsOverride(CField& field);
 std::uint32_t StateColor(CField* field);
 
 // The value as drawn in its box and put into the editor: money by the layout flags of its box
-// (bits 0 and 2 are MF_WHOLE_DOLLARS and MF_APPEND_ZERO_CENTS of "app/money.h"), integers
+// (bits 0 and 2 are MF_WHOLE_DOLLARS and MF_APPEND_ZERO_CENTS of "core/money.h"), integers
 // in plain digits, dates in the short form (blank while the field holds no value), decimals
 // with `decimals` places, choice fields by their current label, other types as their text.
 std::string FieldValueText(CField& field, unsigned layoutFlags = 0, int decimals = 0);

@@ -1,8 +1,8 @@
-#include "forms/fieldstore.h"
+#include "fields/fieldstore.h"
 
-#include "app/money.h"
-#include "forms/daynumber.h"
-#include "forms/fieldformat.h"
+#include "core/money.h"
+#include "fields/daynumber.h"
+#include "fields/fieldformat.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

@@ -1,6 +1,6 @@
-#include "forms/messageballoon.h"
+#include "fields/messageballoon.h"
 
-#include "forms/fieldformat.h"
+#include "fields/fieldformat.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 

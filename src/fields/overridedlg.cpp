@@ -1,7 +1,7 @@
-#include "forms/overridedlg.h"
+#include "fields/overridedlg.h"
 
-#include "forms/fieldactions.h"
-#include "forms/fieldedithost.h"
+#include "fields/fieldactions.h"
+#include "fields/fieldedithost.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 

@@ -1,4 +1,4 @@
-#include "forms/overridewarningdlg.h"
+#include "fields/overridewarningdlg.h"
 
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"

@@ -1,6 +1,6 @@
-#include "forms/parentdialog.h"
+#include "fields/parentdialog.h"
 
-#include "forms/explorerimages.h"
+#include "fields/explorerimages.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/text.h"

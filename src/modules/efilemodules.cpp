@@ -1,6 +1,6 @@
-#include "online/efilemodules.h"
+#include "modules/efilemodules.h"
 
-#include "app/statenames.h"
+#include "core/statenames.h"
 #include "platform/text.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "app/fieldhelpers.h"
+#include "modules/fieldhelpers.h"
 
 #include "modules/taxmodule.h"
 #include "platform/misc.h"

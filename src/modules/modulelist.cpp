@@ -1,7 +1,7 @@
 #include "modules/modulelist.h"
 
-#include "app/appsettings.h"
-#include "app/texthelpers.h"
+#include "core/appsettings.h"
+#include "core/texthelpers.h"
 #include "modules/taxmodule.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"

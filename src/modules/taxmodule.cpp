@@ -1,6 +1,6 @@
 #include "modules/taxmodule.h"
 
-#include "app/texthelpers.h"
+#include "core/texthelpers.h"
 #include "modules/modulelist.h"
 #include "platform/library.h"
 #include "platform/paths.h"

@@ -1,6 +1,6 @@
 #include "modules/versioninfodlg.h"
 
-#include "app/config.h"
+#include "core/config.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"

@@ -1,8 +1,8 @@
 #include "online/downloadstatedlg.h"
 
-#include "app/appsettings.h"
-#include "app/browser.h"
-#include "app/statenames.h"
+#include "core/appsettings.h"
+#include "core/browser.h"
+#include "core/statenames.h"
 #include "online/installdialog.h"
 #include "online/outsideprogram.h"
 #include "online/statelookup.h"

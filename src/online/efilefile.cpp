@@ -1,12 +1,12 @@
 #include "online/efilefile.h"
 
+#include "document/taxdoc.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "online/efilename.h"
 #include "online/transmitterlink.h"
 #include "platform/paths.h"
 #include "storage/memdatafile.h"
-#include "storage/taxdoc.h"
 
 namespace qv::efile {
 namespace {

@@ -1,9 +1,10 @@
 #include "online/efilehost.h"
 
-#include "app/appseams.h"
-#include "app/appsettings.h"
-#include "app/browser.h"
-#include "app/fieldhelpers.h"
+#include "core/appseams.h"
+#include "core/appsettings.h"
+#include "core/browser.h"
+#include "document/taxdoc.h"
+#include "modules/fieldhelpers.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "online/efilefile.h"
@@ -18,7 +19,6 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "storage/memdatafile.h"
-#include "storage/taxdoc.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

@@ -1,6 +1,6 @@
 #include "online/efilename.h"
 
-#include "online/efilemodules.h"
+#include "modules/efilemodules.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

@@ -1,8 +1,8 @@
 #include "online/efileoptions.h"
 
+#include "modules/efilemodules.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
-#include "online/efilemodules.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

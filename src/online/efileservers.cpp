@@ -1,7 +1,7 @@
 #include "online/efileservers.h"
 
-#include "app/appsettings.h"
-#include "app/config.h"
+#include "core/appsettings.h"
+#include "core/config.h"
 #include "platform/text.h"
 
 namespace qv::efile {

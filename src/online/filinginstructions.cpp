@@ -1,14 +1,14 @@
 #include "online/filinginstructions.h"
 
-#include "html/pagepreprocessor.h"
-#include "interview/modulelistset.h"
+#include "document/taxdoc.h"
+#include "html/parser/pagepreprocessor.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "script/modulelistset.h"
 #include "storage/datafile.h"
 #include "storage/memdatafile.h"
-#include "storage/taxdoc.h"
 
 #include <exception>
 #include <vector>

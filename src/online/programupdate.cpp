@@ -1,5 +1,6 @@
 #include "online/programupdate.h"
 
+#include "document/taxdoc.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "online/outsideprogram.h"
@@ -8,7 +9,6 @@
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/text.h"
-#include "storage/taxdoc.h"
 
 #include <utility>
 

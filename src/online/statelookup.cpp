@@ -1,8 +1,8 @@
 #include "online/statelookup.h"
 
-#include "app/appsettings.h"
-#include "app/browser.h"
-#include "app/statenames.h"
+#include "core/appsettings.h"
+#include "core/browser.h"
+#include "core/statenames.h"
 #include "platform/http.h"
 #include "platform/messagebox.h"
 #include "platform/misc.h"

@@ -1,6 +1,6 @@
 #include "online/tileddialog.h"
 
-#include "app/programbitmaps.h"
+#include "core/programbitmaps.h"
 
 #include <QPainter>
 

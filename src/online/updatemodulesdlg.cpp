@@ -1,6 +1,6 @@
 #include "online/updatemodulesdlg.h"
 
-#include "app/statenames.h"
+#include "core/statenames.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"

@@ -1,6 +1,6 @@
 #include "online/updatenoticedlg.h"
 
-#include "app/programbitmaps.h"
+#include "core/programbitmaps.h"
 #include "platform/dialogs.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "output/formcastdialog.h"
 
-#include "app/appsettings.h"
-#include "app/appseams.h"
 #include "core/appcontext.h"
+#include "core/appseams.h"
+#include "core/appsettings.h"
 #include "platform/appprinter.h"
 #include "platform/dialogs.h"
 #include "platform/filedialog.h"

@@ -1,7 +1,7 @@
 #include "output/formcastview.h"
 
-#include "app/appseams.h"
 #include "core/appcontext.h"
+#include "core/appseams.h"
 #include "output/formcastlibrary.h"
 #include "output/printpages.h"
 #include "output/printpreviewdialog.h"

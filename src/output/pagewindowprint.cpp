@@ -1,6 +1,6 @@
 #include "output/pagewindowprint.h"
 
-#include "html/htmlwindow.h"
+#include "html/window/htmlwindow.h"
 #include "platform/appprinter.h"
 #include "platform/dialogs.h"
 

@@ -1,11 +1,11 @@
 #include "output/printpages.h"
 
-#include "forms/layoutprinter.h"
-#include "html/htmlwindow.h"
+#include "html/window/htmlwindow.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/dc.h"
 #include "platform/paths.h"
+#include "views/layoutprinter.h"
 
 #include <quorva/detailsstore.h>
 #include <quorva/formcaster.h>

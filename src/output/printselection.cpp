@@ -1,6 +1,6 @@
 #include "output/printselection.h"
 
-#include "app/appsettings.h"
+#include "core/appsettings.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "output/formcastdialog.h"

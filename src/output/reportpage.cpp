@@ -1,7 +1,7 @@
 #include "output/reportpage.h"
 
-#include "app/money.h"
-#include "forms/daynumber.h"
+#include "core/money.h"
+#include "fields/daynumber.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 #include "output/reportview.h"
 
-#include "app/programbitmaps.h"
-#include "html/dibbutton.h"
-#include "html/htmlwindow.h"
+#include "core/programbitmaps.h"
+#include "html/controls/dibbutton.h"
+#include "html/window/htmlwindow.h"
 #include "output/pagewindowprint.h"
 #include "output/reportgenerator.h"
 #include "output/skinbutton.h"

@@ -1,7 +1,7 @@
 #include "output/skinbutton.h"
 
-#include "app/programbitmaps.h"
-#include "html/dibbutton.h"
+#include "core/programbitmaps.h"
+#include "html/controls/dibbutton.h"
 #include "platform/dialogs.h"
 
 #include <QPainter>

@@ -1,16 +1,16 @@
 #include "output/taxsummarydlg.h"
 
-#include "forms/fieldcombo.h"
-#include "forms/fieldedit.h"
-#include "forms/formpagewnd.h"
-#include "forms/layoutprinter.h"
-#include "interview/formcreation.h"
+#include "fields/fieldcombo.h"
+#include "fields/fieldedit.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/appprinter.h"
 #include "platform/dialogs.h"
 #include "platform/messages.h"
 #include "platform/text.h"
+#include "script/formcreation.h"
+#include "views/formpagewnd.h"
+#include "views/layoutprinter.h"
 
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>

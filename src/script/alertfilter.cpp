@@ -1,8 +1,8 @@
-#include "interview/alertfilter.h"
+#include "script/alertfilter.h"
 
-#include "interview/moduleset.h"
-#include "interview/question.h"
+#include "core/question.h"
 #include "platform/text.h"
+#include "script/moduleset.h"
 
 #include <quorva/field.h>
 #include <quorva/formmanager.h>

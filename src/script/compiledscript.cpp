@@ -1,7 +1,7 @@
-#include "interview/compiledscript.h"
+#include "script/compiledscript.h"
 
-#include "app/texthelpers.h"
-#include "interview/bytereader.h"
+#include "core/bytereader.h"
+#include "core/texthelpers.h"
 
 #include <algorithm>
 

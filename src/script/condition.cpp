@@ -1,9 +1,9 @@
-#include "interview/condition.h"
+#include "script/condition.h"
 
-#include "app/texthelpers.h"
-#include "interview/conditionengine.h"
-#include "interview/moduleset.h"
-#include "interview/question.h"
+#include "core/question.h"
+#include "core/texthelpers.h"
+#include "script/conditionengine.h"
+#include "script/moduleset.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

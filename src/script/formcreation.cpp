@@ -1,8 +1,8 @@
-#include "interview/formcreation.h"
+#include "script/formcreation.h"
 
-#include "forms/fielddetails.h"
-#include "interview/moduleset.h"
+#include "fields/fielddetails.h"
 #include "platform/messagebox.h"
+#include "script/moduleset.h"
 
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>

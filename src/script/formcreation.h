@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interview/question.h"
+#include "core/question.h"
 
 #include <string>
 

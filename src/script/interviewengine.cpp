@@ -1,10 +1,10 @@
-#include "interview/interviewengine.h"
+#include "script/interviewengine.h"
 
-#include "interview/compiledscript.h"
-#include "interview/condition.h"
-#include "interview/moduleset.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "script/compiledscript.h"
+#include "script/condition.h"
+#include "script/moduleset.h"
 #include "storage/datafile.h"
 
 #include <quorva/formcopy.h>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "interview/conditionengine.h"
-#include "interview/pagestack.h"
-#include "interview/question.h"
-#include "interview/textscript.h"
+#include "core/pagestack.h"
+#include "core/question.h"
+#include "script/conditionengine.h"
+#include "script/textscript.h"
 
 #include <functional>
 #include <memory>

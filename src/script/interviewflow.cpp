@@ -1,13 +1,13 @@
-#include "interview/interviewflow.h"
+#include "script/interviewflow.h"
 
-#include "interview/condition.h"
-#include "interview/formcreation.h"
-#include "interview/interviewengine.h"
-#include "interview/moduleset.h"
-#include "interview/setfields.h"
 #include "platform/messagebox.h"
 #include "platform/misc.h"
 #include "platform/text.h"
+#include "script/condition.h"
+#include "script/formcreation.h"
+#include "script/interviewengine.h"
+#include "script/moduleset.h"
+#include "script/setfields.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

@@ -1,4 +1,4 @@
-#include "interview/modulelistset.h"
+#include "script/modulelistset.h"
 
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interview/moduleset.h"
+#include "script/moduleset.h"
 
 class CModuleList;
 

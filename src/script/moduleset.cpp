@@ -1,4 +1,4 @@
-#include "interview/moduleset.h"
+#include "script/moduleset.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
-#include "interview/overridescripts.h"
+#include "script/overridescripts.h"
 
-#include "interview/moduleset.h"
+#include "script/moduleset.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

@@ -1,7 +1,7 @@
-#include "interview/setfields.h"
+#include "script/setfields.h"
 
-#include "interview/moduleset.h"
 #include "platform/text.h"
+#include "script/moduleset.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

@@ -1,6 +1,6 @@
-#include "interview/textscript.h"
+#include "script/textscript.h"
 
-#include "app/texthelpers.h"
+#include "core/texthelpers.h"
 
 #include <fstream>
 #include <sstream>

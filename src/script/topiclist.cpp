@@ -1,4 +1,4 @@
-#include "interview/topiclist.h"
+#include "script/topiclist.h"
 
 #include "platform/paths.h"
 #include "platform/text.h"

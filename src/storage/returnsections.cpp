@@ -1,6 +1,6 @@
 #include "storage/returnsections.h"
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/library.h"
 #include "platform/paths.h"
 #include "storage/memdatafile.h"

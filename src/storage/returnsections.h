@@ -44,5 +44,4 @@ int PutText(CMemDataFile& file, const std::string& name, const std::string& text
 // Removes every entry whose name the predicate accepts; answers how many went.
 int RemoveEntriesIf(CMemDataFile& file, const std::function<bool(const std::string&)>& doomed);
 
-
 } // namespace qv::sections

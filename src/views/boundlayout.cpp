@@ -1,4 +1,4 @@
-#include "forms/boundlayout.h"
+#include "views/boundlayout.h"
 
 #include "modules/taxmodule.h"
 #include "storage/datafile.h"

@@ -1,10 +1,10 @@
-#include "forms/detailedinfodlg.h"
+#include "views/detailedinfodlg.h"
 
-#include "app/money.h"
-#include "forms/detailedwnd.h"
+#include "core/money.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/text.h"
+#include "views/detailedwnd.h"
 
 #include <quorva/detailsstore.h>
 #include <quorva/field.h>

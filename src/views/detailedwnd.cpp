@@ -1,10 +1,10 @@
-#include "forms/detailedwnd.h"
+#include "views/detailedwnd.h"
 
-#include "app/money.h"
-#include "forms/daynumber.h"
-#include "forms/fieldedit.h"
-#include "forms/fieldformat.h"
-#include "forms/messageballoon.h"
+#include "core/money.h"
+#include "fields/daynumber.h"
+#include "fields/fieldedit.h"
+#include "fields/fieldformat.h"
+#include "fields/messageballoon.h"
 #include "platform/misc.h"
 #include "platform/text.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/fielddetails.h"
+#include "fields/fielddetails.h"
 #include "platform/messages.h"
 
 #include <QAbstractScrollArea>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms/formlayout.h"
-#include "forms/historylist.h"
+#include "core/historylist.h"
 #include "platform/messages.h"
+#include "views/formlayout.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>

@@ -1,18 +1,18 @@
-#include "forms/formsview.h"
+#include "views/formsview.h"
 
-#include "app/appsettings.h"
-#include "app/appseams.h"
 #include "core/appcontext.h"
-#include "forms/fieldactions.h"
-#include "forms/fieldedit.h"
-#include "forms/fieldstore.h"
-#include "forms/formpagewnd.h"
-#include "forms/layoutprinter.h"
+#include "core/appseams.h"
+#include "core/appsettings.h"
+#include "fields/fieldactions.h"
+#include "fields/fieldedit.h"
+#include "fields/fieldstore.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/appprinter.h"
 #include "platform/dialogs.h"
 #include "platform/document.h"
+#include "views/formpagewnd.h"
+#include "views/layoutprinter.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

@@ -1,9 +1,9 @@
-#include "forms/formtoolbar.h"
+#include "views/formtoolbar.h"
 
-#include "app/programbitmaps.h"
-#include "forms/refundindicator.h"
+#include "core/programbitmaps.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "views/refundindicator.h"
 
 #include <QIcon>
 #include <QImage>

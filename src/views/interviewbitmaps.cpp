@@ -1,6 +1,6 @@
-#include "interview/interviewbitmaps.h"
+#include "views/interviewbitmaps.h"
 
-#include "app/programbitmaps.h"
+#include "core/programbitmaps.h"
 
 #include <QPainter>
 

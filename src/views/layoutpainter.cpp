@@ -1,6 +1,6 @@
-#include "forms/layoutpainter.h"
+#include "views/layoutpainter.h"
 
-#include "forms/fieldformat.h"
+#include "fields/fieldformat.h"
 #include "platform/dc.h"
 
 #include <quorva/field.h>

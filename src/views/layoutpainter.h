@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/formlayout.h"
 #include "platform/dctypes.h"
+#include "views/formlayout.h"
 
 #include <functional>
 #include <vector>

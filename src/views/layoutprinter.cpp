@@ -1,8 +1,8 @@
-#include "forms/layoutprinter.h"
+#include "views/layoutprinter.h"
 
-#include "app/appsettings.h"
-#include "forms/layoutpainter.h"
+#include "core/appsettings.h"
 #include "platform/dc.h"
+#include "views/layoutpainter.h"
 
 #include <quorva/formcopy.h>
 

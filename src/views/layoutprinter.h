@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/boundlayout.h"
+#include "views/boundlayout.h"
 
 #include <string>
 

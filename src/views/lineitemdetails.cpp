@@ -1,15 +1,15 @@
-#include "forms/lineitemdetails.h"
+#include "views/lineitemdetails.h"
 
-#include "app/money.h"
-#include "forms/detailedinfodlg.h"
-#include "forms/detailedwnd.h"
-#include "forms/fieldedit.h"
-#include "forms/fieldstore.h"
-#include "forms/formpagewnd.h"
-#include "forms/formsview.h"
+#include "core/money.h"
+#include "fields/fieldedit.h"
+#include "fields/fieldstore.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/messages.h"
+#include "views/detailedinfodlg.h"
+#include "views/detailedwnd.h"
+#include "views/formpagewnd.h"
+#include "views/formsview.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

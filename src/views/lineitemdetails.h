@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/fielddetails.h"
-#include "forms/historylist.h"
+#include "core/historylist.h"
+#include "fields/fielddetails.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "forms/origformdlg.h"
+#include "views/origformdlg.h"
 
-#include "forms/explorerimages.h"
+#include "fields/explorerimages.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"

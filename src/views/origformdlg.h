@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/copydeletion.h"
-#include "forms/formsview.h"
+#include "fields/copydeletion.h"
+#include "views/formsview.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "forms/refundindicator.h"
+#include "views/refundindicator.h"
 
-#include "app/money.h"
-#include "app/programbitmaps.h"
+#include "core/money.h"
+#include "core/programbitmaps.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"
 

@@ -1,7 +1,7 @@
-#include "interview/stepspanel.h"
+#include "views/stepspanel.h"
 
-#include "forms/refundindicator.h"
-#include "interview/interviewbitmaps.h"
+#include "views/interviewbitmaps.h"
+#include "views/refundindicator.h"
 
 #include <quorva/formmanager.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "interview/question.h"
-#include "interview/topiclist.h"
+#include "core/question.h"
 #include "platform/messages.h"
+#include "script/topiclist.h"
 
 #include <QWidget>
 

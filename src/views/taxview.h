@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/commandtable.h"
-#include "interview/question.h"
+#include "core/commandtable.h"
+#include "core/question.h"
 #include "platform/messages.h"
 #include "platform/view.h"
 

@@ -1,5 +1,5 @@
-#include "app/browser.h"
-#include "app/selectbrowserdlg.h"
+#include "core/browser.h"
+#include "core/selectbrowserdlg.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"

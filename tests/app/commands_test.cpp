@@ -1,9 +1,8 @@
-#include "app/appseams.h"
-#include "app/commandtable.h"
-#include "app/formviewhost.h"
-#include "app/mainframe.h"
-#include "app/taxapp.h"
-#include "forms/formsview.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/taxapp.h"
+#include "app/hosts/formviewhost.h"
+#include "core/appseams.h"
+#include "core/commandtable.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"
@@ -12,6 +11,7 @@
 #include "platform/shell.h"
 #include "platform/text.h"
 #include "testenv.h"
+#include "views/formsview.h"
 
 #include <quorva/formmanager.h>
 

@@ -1,11 +1,11 @@
 // The keyboard focus shows on every kind of control the program draws or styles, in the
 // program's two focus colours, and the colour chosen keeps its contrast with what is behind.
-#include "app/focusstyle.h"
-#include "app/programbitmaps.h"
-#include "app/stripbutton.h"
-#include "html/dibbutton.h"
-#include "html/htmlurlwnd.h"
-#include "html/htmlwindow.h"
+#include "app/frame/focusstyle.h"
+#include "app/frame/stripbutton.h"
+#include "core/programbitmaps.h"
+#include "html/controls/dibbutton.h"
+#include "html/window/htmlurlwnd.h"
+#include "html/window/htmlwindow.h"
 #include "output/skinbutton.h"
 #include "platform/focusframe.h"
 #include "testenv.h"

@@ -1,6 +1,6 @@
-#include "app/money.h"
-#include "app/statenames.h"
-#include "app/texthelpers.h"
+#include "core/money.h"
+#include "core/statenames.h"
+#include "core/texthelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "../modules/moduletestsupport.h"
 
-#include "app/historynavigator.h"
-#include "forms/historylist.h"
+#include "app/commands/historynavigator.h"
+#include "core/historylist.h"
 #include "modules/taxmodule.h"
 #include "testenv.h"
 

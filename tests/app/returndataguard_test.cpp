@@ -1,13 +1,12 @@
 // The commands that replace or remove return data, driven through the real program object
 // with a form on screen: no view is left on a copy that went away (AddressSanitizer would
 // catch the use), and state changes are refused or marked as the user would expect.
-#include "app/commandids.h"
-#include "app/formviewhost.h"
-#include "app/mainframe.h"
-#include "app/taxapp.h"
-#include "forms/fieldedit.h"
-#include "forms/formpagewnd.h"
-#include "forms/formsview.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/taxapp.h"
+#include "app/hosts/formviewhost.h"
+#include "core/commandids.h"
+#include "document/taxdoc.h"
+#include "fields/fieldedit.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"
@@ -15,8 +14,9 @@
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "storage/memdatafile.h"
-#include "storage/taxdoc.h"
 #include "testenv.h"
+#include "views/formpagewnd.h"
+#include "views/formsview.h"
 
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>

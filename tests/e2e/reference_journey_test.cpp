@@ -2,24 +2,24 @@
 // modules, the interview worked through from its home page with the mouse and the keyboard
 // only (typing into the page's boxes, clicking its buttons and Continue), the return saved,
 // and the saved file read back by a tool of its own.
-#include "app/interviewviewhost.h"
-#include "app/mainframe.h"
-#include "app/returnoffers.h"
-#include "app/taxapp.h"
-#include "html/formcontrol.h"
-#include "html/htmldocument.h"
-#include "html/htmltokens.h"
-#include "html/htmlwindow.h"
-#include "interview/interviewengine.h"
-#include "interview/stepspanel.h"
-#include "interview/taxview.h"
+#include "app/commands/returnoffers.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/taxapp.h"
+#include "app/hosts/interviewviewhost.h"
+#include "document/taxdoc.h"
+#include "html/controls/formcontrol.h"
+#include "html/parser/htmldocument.h"
+#include "html/parser/htmltokens.h"
+#include "html/window/htmlwindow.h"
 #include "platform/dialogs.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "storage/taxdoc.h"
+#include "script/interviewengine.h"
 #include "testenv.h"
+#include "views/stepspanel.h"
+#include "views/taxview.h"
 
 #include <QApplication>
 #include <QDialog>

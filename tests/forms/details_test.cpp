@@ -1,17 +1,17 @@
 #include "../modules/moduletestsupport.h"
 
-#include "app/money.h"
-#include "forms/detailedinfodlg.h"
-#include "forms/detailedwnd.h"
-#include "forms/detailsstorehost.h"
-#include "forms/fielddetails.h"
-#include "forms/fieldedit.h"
-#include "forms/lineitemdetails.h"
-#include "forms/messageballoon.h"
+#include "core/money.h"
+#include "fields/detailsstorehost.h"
+#include "fields/fielddetails.h"
+#include "fields/fieldedit.h"
+#include "fields/messageballoon.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "testenv.h"
+#include "views/detailedinfodlg.h"
+#include "views/detailedwnd.h"
+#include "views/lineitemdetails.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

@@ -1,14 +1,14 @@
 // Keys with Ctrl or Alt pressed in the field editor of the form view reach the main window:
 // every accelerator of the menus runs its command and every menu mnemonic opens its menu,
 // and none of them types into the field.
-#include "app/commandids.h"
-#include "app/formviewhost.h"
-#include "app/mainframe.h"
-#include "app/taxapp.h"
-#include "forms/fieldedit.h"
-#include "forms/formpagewnd.h"
-#include "forms/formsview.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/taxapp.h"
+#include "app/hosts/formviewhost.h"
+#include "core/commandids.h"
+#include "fields/fieldedit.h"
 #include "testenv.h"
+#include "views/formpagewnd.h"
+#include "views/formsview.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "forms/formlayout.h"
+#include "views/formlayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "formviewtestsupport.h"
 
-#include "app/appsettings.h"
-#include "forms/formsview.h"
-#include "forms/layoutprinter.h"
+#include "core/appsettings.h"
 #include "platform/appprinter.h"
+#include "views/formsview.h"
+#include "views/layoutprinter.h"
 
 #include <QFontMetrics>
 #include <QImage>

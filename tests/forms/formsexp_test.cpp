@@ -1,14 +1,14 @@
 #include "../modules/moduletestsupport.h"
 
-#include "forms/deletedlg.h"
-#include "forms/explorerimages.h"
-#include "forms/formsexpview.h"
-#include "forms/origformdlg.h"
-#include "forms/parentdialog.h"
+#include "fields/deletedlg.h"
+#include "fields/explorerimages.h"
+#include "fields/parentdialog.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "testenv.h"
+#include "views/formsexpview.h"
+#include "views/origformdlg.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

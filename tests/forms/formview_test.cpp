@@ -1,16 +1,16 @@
 #include "formviewtestsupport.h"
 
-#include "forms/formsview.h"
-#include "forms/layoutpainter.h"
 #include "platform/misc.h"
 #include "platform/recordingdc.h"
 #include "platform/screenfont.h"
+#include "views/formsview.h"
+#include "views/layoutpainter.h"
 
-#include "forms/fieldactions.h"
-#include "forms/fieldcombo.h"
-#include "forms/fieldedit.h"
-#include "forms/fieldstore.h"
-#include "forms/messageballoon.h"
+#include "fields/fieldactions.h"
+#include "fields/fieldcombo.h"
+#include "fields/fieldedit.h"
+#include "fields/fieldstore.h"
+#include "fields/messageballoon.h"
 #include <QLineEdit>
 #include <QPushButton>
 

@@ -1,13 +1,13 @@
 #include "formviewtestsupport.h"
 
-#include "app/formviewhost.h"
-#include "app/mainframe.h"
-#include "app/money.h"
-#include "app/taxapp.h"
-#include "forms/formsview.h"
-#include "forms/formtoolbar.h"
-#include "forms/historylist.h"
-#include "forms/refundindicator.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/taxapp.h"
+#include "app/hosts/formviewhost.h"
+#include "core/historylist.h"
+#include "core/money.h"
+#include "views/formsview.h"
+#include "views/formtoolbar.h"
+#include "views/refundindicator.h"
 
 #include <QToolButton>
 

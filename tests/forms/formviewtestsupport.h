@@ -2,19 +2,19 @@
 
 #include "../modules/moduletestsupport.h"
 
-#include "forms/formlayout.h"
-#include "forms/formpagewnd.h"
 #include "modules/taxmodule.h"
 #include "platform/dctypes.h"
 #include "platform/messagebox.h"
 #include "storage/memdatafile.h"
 #include "testenv.h"
+#include "views/formlayout.h"
+#include "views/formpagewnd.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>
 
-#include "forms/fieldedit.h"
+#include "fields/fieldedit.h"
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Compiled script entries of any content are walked and read without reading past the entry
 // (the sanitizer sees the bytes after it as out of bounds).
-#include "interview/compiledscript.h"
+#include "script/compiledscript.h"
 
 #include <cstddef>
 #include <cstdint>

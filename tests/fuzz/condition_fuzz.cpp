@@ -1,8 +1,8 @@
 // Condition lines of any content evaluate and check without a crash, against a small fake
 // return with federal forms and two states.
+#include "core/question.h"
 #include "fakemodules.h"
-#include "interview/condition.h"
-#include "interview/question.h"
+#include "script/condition.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Any page text must parse and lay out to the end, without a crash, in bounded time.
-#include "html/htmldocument.h"
-#include "html/htmlexception.h"
-#include "html/htmlparser.h"
-#include "html/parserhost.h"
+#include "html/parser/htmldocument.h"
+#include "html/parser/htmlexception.h"
+#include "html/parser/htmlparser.h"
+#include "html/parser/parserhost.h"
 #include "platform/dc.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // Text scripts of any content are read without a crash; every question that can be compiled
 // reads back from its compiled record.
-#include "interview/compiledscript.h"
-#include "interview/textscript.h"
+#include "script/compiledscript.h"
+#include "script/textscript.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "htmltestutil.h"
 
-#include "html/headingspace.h"
-#include "html/htmltable.h"
-#include "html/olistitem.h"
-#include "html/section.h"
+#include "html/layout/headingspace.h"
+#include "html/layout/htmltable.h"
+#include "html/layout/olistitem.h"
+#include "html/layout/section.h"
 
 #include <string_view>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "html/htmldocument.h"
-#include "html/htmlparser.h"
-#include "html/parserhost.h"
+#include "html/parser/htmldocument.h"
+#include "html/parser/htmlparser.h"
+#include "html/parser/parserhost.h"
 
 #include <map>
 #include <memory>

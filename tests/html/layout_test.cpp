@@ -2,9 +2,9 @@
 // rules at a given width.
 #include "htmltestutil.h"
 
-#include "html/horzline.h"
-#include "html/htmltable.h"
-#include "html/section.h"
+#include "html/layout/horzline.h"
+#include "html/layout/htmltable.h"
+#include "html/layout/section.h"
 #include "platform/recordingdc.h"
 
 #include <gtest/gtest.h>

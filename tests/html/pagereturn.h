@@ -1,10 +1,10 @@
 #pragma once
 
-#include "forms/detailsstorehost.h"
-#include "interview/modulelistset.h"
+#include "fields/detailsstorehost.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/profile.h"
+#include "script/modulelistset.h"
 #include "storage/memdatafile.h"
 
 #include <quorva/field.h>

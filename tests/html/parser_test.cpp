@@ -1,11 +1,11 @@
 // The page parser against the dialect's hard cases: what document each input gives.
 #include "htmltestutil.h"
 
-#include "html/formcontrol.h"
-#include "html/htmlexception.h"
-#include "html/htmltable.h"
-#include "html/htmltokens.h"
-#include "html/section.h"
+#include "html/controls/formcontrol.h"
+#include "html/layout/htmltable.h"
+#include "html/layout/section.h"
+#include "html/parser/htmlexception.h"
+#include "html/parser/htmltokens.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "pagereturn.h"
 #include "testenv.h"
 
-#include "app/config.h"
-#include "html/htmlwindow.h"
-#include "html/pagepreprocessor.h"
+#include "core/config.h"
+#include "html/parser/pagepreprocessor.h"
+#include "html/window/htmlwindow.h"
 
 #include <gtest/gtest.h>
 

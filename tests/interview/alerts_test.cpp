@@ -1,7 +1,7 @@
+#include "core/question.h"
 #include "fakemodules.h"
-#include "interview/alertfilter.h"
-#include "interview/overridescripts.h"
-#include "interview/question.h"
+#include "script/alertfilter.h"
+#include "script/overridescripts.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "fakemodules.h"
-#include "interview/condition.h"
-#include "interview/interviewengine.h"
 #include "referencereturn.h"
+#include "script/condition.h"
+#include "script/interviewengine.h"
 
 #include <gtest/gtest.h>
 

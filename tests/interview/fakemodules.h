@@ -1,7 +1,7 @@
 #pragma once
 
-#include "interview/moduleset.h"
 #include "nullinterfaces.h"
+#include "script/moduleset.h"
 
 #include <cstdio>
 #include <cstring>

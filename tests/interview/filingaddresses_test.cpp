@@ -1,10 +1,10 @@
 // Where the filing pages send a return on paper: the page as the interview shows it, with the
 // return's values, names the service centre of the state the taxpayer lives in, and the state
 // pages name their own revenue departments' boxes for returns with and without a payment.
-#include "html/pagepreprocessor.h"
-#include "interview/interviewengine.h"
+#include "html/parser/pagepreprocessor.h"
 #include "platform/profile.h"
 #include "referencereturn.h"
+#include "script/interviewengine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "fakemodules.h"
-#include "interview/interviewengine.h"
-#include "interview/interviewflow.h"
-#include "interview/stepspanel.h"
-#include "interview/topiclist.h"
+#include "script/interviewengine.h"
+#include "script/interviewflow.h"
+#include "script/topiclist.h"
 #include "storage/historyblob.h"
 #include "storage/memdatafile.h"
 #include "testenv.h"
+#include "views/stepspanel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "fakemodules.h"
-#include "interview/formcreation.h"
 #include "platform/messagebox.h"
 #include "referencereturn.h"
+#include "script/formcreation.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The interview content the build packs into the module data files: the build-time check that
 // guards it, and the federal review run on a return with known faults.
-#include "forms/daynumber.h"
-#include "interview/interviewengine.h"
+#include "fields/daynumber.h"
 #include "referencereturn.h"
+#include "script/interviewengine.h"
 #include "storage/memdatafile.h"
 #include "testenv.h"
 

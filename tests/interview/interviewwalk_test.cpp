@@ -2,10 +2,10 @@
 // drives it: Continue takes the first condition that holds, a page button loads its question,
 // a page that works on a new copy gets one. The data goes in where the pages ask for it, and
 // the refund or balance due at the end is the hand-worked 2002 figure.
-#include "forms/daynumber.h"
-#include "html/htmlwindow.h"
-#include "interview/interviewengine.h"
+#include "fields/daynumber.h"
+#include "html/window/htmlwindow.h"
 #include "referencereturn.h"
+#include "script/interviewengine.h"
 #include "testenv.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "interview/bytereader.h"
-#include "interview/questioncodec.h"
+#include "core/bytereader.h"
+#include "core/questioncodec.h"
 
 #include <gtest/gtest.h>
 

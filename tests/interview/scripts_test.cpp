@@ -1,9 +1,9 @@
-#include "interview/compiledscript.h"
-#include "interview/condition.h"
-#include "interview/interviewengine.h"
-#include "interview/textscript.h"
 #include "platform/text.h"
 #include "referencereturn.h"
+#include "script/compiledscript.h"
+#include "script/condition.h"
+#include "script/interviewengine.h"
+#include "script/textscript.h"
 #include "testenv.h"
 
 #include <gtest/gtest.h>

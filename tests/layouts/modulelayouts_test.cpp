@@ -5,8 +5,8 @@
 #include "layoutdump.h"
 #include "moduletest.h"
 
-#include "forms/formlayout.h"
 #include "storage/datafile.h"
+#include "views/formlayout.h"
 
 #include <QImage>
 

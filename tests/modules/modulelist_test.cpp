@@ -1,6 +1,6 @@
 #include "moduletestsupport.h"
 
-#include "app/fieldhelpers.h"
+#include "modules/fieldhelpers.h"
 #include "modules/taxmodule.h"
 #include "testenv.h"
 

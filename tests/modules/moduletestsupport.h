@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/detailsstorehost.h"
+#include "fields/detailsstorehost.h"
 #include "modules/modulelist.h"
 #include "platform/profile.h"
 #include "storage/memdatafile.h"

@@ -1,8 +1,8 @@
 #include "moduletestsupport.h"
 
-#include "app/commandtable.h"
-#include "app/mainmenu.h"
-#include "app/statemenus.h"
+#include "app/commands/statemenus.h"
+#include "app/frame/mainmenu.h"
+#include "core/commandtable.h"
 #include "modules/resetstatedlg.h"
 #include "modules/selectstatedlg.h"
 #include "modules/taxmodule.h"

@@ -1,6 +1,6 @@
-#include "app/fieldhelpers.h"
+#include "modules/efilemodules.h"
+#include "modules/fieldhelpers.h"
 #include "online/efilefile.h"
-#include "online/efilemodules.h"
 #include "online/efilename.h"
 #include "online/efileoptions.h"
 #include "online/efileservers.h"

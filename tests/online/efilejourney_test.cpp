@@ -1,12 +1,11 @@
 #include "efileservice.h"
 
-#include "app/appseams.h"
-#include "app/fieldhelpers.h"
-#include "app/interviewviewhost.h"
-#include "app/mainframe.h"
-#include "app/taxapp.h"
-#include "interview/interviewengine.h"
-#include "interview/taxview.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/taxapp.h"
+#include "app/hosts/interviewviewhost.h"
+#include "core/appseams.h"
+#include "document/taxdoc.h"
+#include "modules/fieldhelpers.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "online/efilefile.h"
@@ -17,9 +16,10 @@
 #include "platform/profile.h"
 #include "platform/shell.h"
 #include "platform/text.h"
+#include "script/interviewengine.h"
 #include "storage/memdatafile.h"
-#include "storage/taxdoc.h"
 #include "testenv.h"
+#include "views/taxview.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

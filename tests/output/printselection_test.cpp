@@ -3,8 +3,8 @@
 // view that previews and then prints the same pages.
 #include "returntest.h"
 
-#include "app/helparchivereader.h"
-#include "html/htmlwindow.h"
+#include "html/help/helparchivereader.h"
+#include "html/window/htmlwindow.h"
 #include "output/formcastdialog.h"
 #include "output/printselection.h"
 #include "platform/appprinter.h"

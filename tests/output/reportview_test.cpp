@@ -1,12 +1,10 @@
-#include "app/appseams.h"
-#include "app/commandtable.h"
-#include "app/formviewhost.h"
-#include "app/mainframe.h"
-#include "app/taxapp.h"
-#include "forms/formsexpview.h"
-#include "forms/formsview.h"
-#include "html/dibbutton.h"
-#include "html/htmlwindow.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/taxapp.h"
+#include "app/hosts/formviewhost.h"
+#include "core/appseams.h"
+#include "core/commandtable.h"
+#include "html/controls/dibbutton.h"
+#include "html/window/htmlwindow.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "output/reportgenerator.h"
@@ -14,6 +12,8 @@
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "testenv.h"
+#include "views/formsexpview.h"
+#include "views/formsview.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

@@ -1,10 +1,10 @@
 #include "../modules/moduletestsupport.h"
 
-#include "forms/fieldedit.h"
-#include "forms/formpagewnd.h"
+#include "fields/fieldedit.h"
 #include "modules/taxmodule.h"
 #include "output/taxsummarydlg.h"
 #include "testenv.h"
+#include "views/formpagewnd.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

@@ -1,9 +1,9 @@
 #include "returntest.h"
 
+#include "document/returnbackup.h"
 #include "platform/dialogs.h"
 #include "platform/filedialog.h"
 #include "platform/paths.h"
-#include "storage/returnbackup.h"
 
 #include <QDialog>
 

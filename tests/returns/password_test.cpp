@@ -1,9 +1,9 @@
 #include "returntest.h"
 
+#include "document/returnpassword.h"
 #include "platform/dialogs.h"
 #include "storage/addpassworddlg.h"
 #include "storage/passworddlg.h"
-#include "storage/returnpassword.h"
 
 #include <QLabel>
 #include <QLineEdit>

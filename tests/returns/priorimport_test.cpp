@@ -1,10 +1,10 @@
 #include "returntest.h"
 
+#include "document/importdlg.h"
+#include "document/priorimport.h"
 #include "platform/dialogs.h"
 #include "platform/filedialog.h"
 #include "platform/paths.h"
-#include "storage/importdlg.h"
-#include "storage/priorimport.h"
 #include "storage/returnsections.h"
 
 #include <QImage>

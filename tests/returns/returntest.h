@@ -1,14 +1,14 @@
 #pragma once
 
-#include "forms/detailsstorehost.h"
-#include "forms/historylist.h"
-#include "interview/pagestack.h"
+#include "core/historylist.h"
+#include "core/pagestack.h"
+#include "document/taxdoc.h"
+#include "fields/detailsstorehost.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "storage/memdatafile.h"
-#include "storage/taxdoc.h"
 #include "testenv.h"
 
 #include <quorva/field.h>

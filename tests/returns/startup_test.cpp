@@ -1,10 +1,10 @@
-#include "app/commandids.h"
-#include "app/mainframe.h"
-#include "app/taxapp.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/taxapp.h"
+#include "core/commandids.h"
+#include "document/taxdoc.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "storage/memdatafile.h"
-#include "storage/taxdoc.h"
 #include "testenv.h"
 
 #include <QImage>

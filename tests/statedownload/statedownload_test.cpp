@@ -6,10 +6,11 @@
 #include "statepackage.h"
 #include "testenv.h"
 
-#include "app/commandtable.h"
-#include "app/mainframe.h"
-#include "app/returnoffers.h"
-#include "app/taxapp.h"
+#include "app/commands/returnoffers.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/taxapp.h"
+#include "core/commandtable.h"
+#include "document/taxdoc.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "online/downloadstatedlg.h"
@@ -21,7 +22,6 @@
 #include "platform/misc.h"
 #include "platform/profile.h"
 #include "platform/shell.h"
-#include "storage/taxdoc.h"
 
 #include <quorva/field.h>
 #include <quorva/formmanager.h>

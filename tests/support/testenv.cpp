@@ -1,6 +1,6 @@
 #include "testenv.h"
 
-#include "app/returnoffers.h"
+#include "app/commands/returnoffers.h"
 #include "platform/dialogs.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "../returns/returntest.h"
-#include "app/gainscommands.h"
-#include "forms/daynumber.h"
+#include "app/commands/gainscommands.h"
+#include "fields/daynumber.h"
 #include "ofxservice.h"
 #include "platform/dialogs.h"
 #include "platform/http.h"

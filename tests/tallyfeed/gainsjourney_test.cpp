@@ -1,8 +1,8 @@
 #include "gainsimporttest.h"
 
-#include "app/appseams.h"
-#include "app/commandids.h"
-#include "app/commandtable.h"
+#include "core/appseams.h"
+#include "core/commandids.h"
+#include "core/commandtable.h"
 
 #include <QApplication>
 #include <QTest>

@@ -6,10 +6,10 @@
 #include "layoutimage.h"
 #include "printvalue.h"
 
-#include "forms/formlayout.h"
 #include "platform/dc.h"
 #include "platform/wmfplayer.h"
 #include "storage/datafile.h"
+#include "views/formlayout.h"
 
 #include <quorva/detailsstore.h>
 #include <quorva/printitem.h>

@@ -2,8 +2,8 @@
 // questions of a compiled entry.
 #include "qvdat.h"
 
-#include "interview/compiledscript.h"
-#include "interview/textscript.h"
+#include "script/compiledscript.h"
+#include "script/textscript.h"
 #include "storage/datafile.h"
 
 #include <cstdio>

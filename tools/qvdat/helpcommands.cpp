@@ -1,7 +1,7 @@
 // Help archives: packing them from their readable sources and checking every link in them.
-#include "app/helptopictable.h"
-#include "app/texthelpers.h"
-#include "html/pagetext.h"
+#include "core/texthelpers.h"
+#include "html/help/helptopictable.h"
+#include "html/layout/pagetext.h"
 #include "qvdat.h"
 #include "storage/datafile.h"
 #include "storage/memdatafile.h"

@@ -1,10 +1,10 @@
 #include "interviewcheck.h"
 
-#include "app/texthelpers.h"
-#include "interview/compiledscript.h"
-#include "interview/condition.h"
-#include "interview/moduleset.h"
+#include "core/texthelpers.h"
 #include "platform/library.h"
+#include "script/compiledscript.h"
+#include "script/condition.h"
+#include "script/moduleset.h"
 #include "storage/datafile.h"
 
 #include <quorva/formmanager.h>

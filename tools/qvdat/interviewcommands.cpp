@@ -4,7 +4,7 @@
 #include "interviewcheck.h"
 #include "qvdat.h"
 
-#include "interview/compiledscript.h"
+#include "script/compiledscript.h"
 #include "storage/datafile.h"
 
 #include <algorithm>

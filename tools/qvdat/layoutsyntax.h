@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/formlayout.h"
+#include "views/formlayout.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,18 +2,18 @@
 //   qvpage render IN.htm OUT.png [--width N] [--pdf OUT.pdf] [--return FILE [--copy FORM[,N]]]
 // With a return, the page's directives and bound controls read that return on the federal
 // module; --copy names the copy the page belongs to.
-#include "forms/detailsstorehost.h"
-#include "forms/historylist.h"
-#include "html/htmlwindow.h"
-#include "interview/modulelistset.h"
-#include "interview/pagestack.h"
+#include "core/historylist.h"
+#include "core/pagestack.h"
+#include "document/taxdoc.h"
+#include "fields/detailsstorehost.h"
+#include "html/window/htmlwindow.h"
 #include "modules/modulelist.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "script/modulelistset.h"
 #include "storage/memdatafile.h"
-#include "storage/taxdoc.h"
 
 #include <quorva/formmanager.h>
 

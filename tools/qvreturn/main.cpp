@@ -3,13 +3,13 @@
 #include "returnsession.h"
 #include "valuetext.h"
 
-#include "app/appsettings.h"
-#include "interview/formcreation.h"
+#include "core/appsettings.h"
 #include "modules/taxmodule.h"
 #include "output/printselection.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/text.h"
+#include "script/formcreation.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "forms/detailsstorehost.h"
-#include "forms/historylist.h"
-#include "interview/pagestack.h"
+#include "core/historylist.h"
+#include "core/pagestack.h"
+#include "document/taxdoc.h"
+#include "fields/detailsstorehost.h"
 #include "modules/modulelist.h"
 #include "storage/memdatafile.h"
-#include "storage/taxdoc.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #include "valuetext.h"
 
-#include "app/money.h"
-#include "forms/daynumber.h"
-#include "forms/fieldformat.h"
-#include "forms/fieldstore.h"
+#include "core/money.h"
+#include "fields/daynumber.h"
+#include "fields/fieldformat.h"
+#include "fields/fieldstore.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

@@ -1,8 +1,8 @@
 #include "app/calculator/calcschedule.h"
 
 #include "app/calculator/calcformulas.h"
-#include "app/money.h"
-#include "forms/daynumber.h"
+#include "core/money.h"
+#include "fields/daynumber.h"
 
 #include <cstdio>
 

@@ -1,14 +1,14 @@
 #include "app/calculator/calculatorhost.h"
 
-#include "app/appseams.h"
 #include "app/calculator/calculatordlg.h"
 #include "app/calculator/pagedialog.h"
-#include "app/formviewhost.h"
-#include "app/mainframe.h"
-#include "app/taxapp.h"
-#include "app/taxformlink.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/taxapp.h"
+#include "app/hosts/formviewhost.h"
+#include "app/hosts/taxformlink.h"
+#include "core/appseams.h"
+#include "document/taxdoc.h"
 #include "platform/dialogs.h"
-#include "storage/taxdoc.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 #include "app/calculator/pagedialog.h"
 
-#include "app/programbitmaps.h"
-#include "html/dibbutton.h"
-#include "html/htmlwindow.h"
+#include "core/programbitmaps.h"
+#include "html/controls/dibbutton.h"
+#include "html/window/htmlwindow.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "output/pagewindowprint.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms/historylist.h"
-#include "interview/modulelistset.h"
+#include "core/historylist.h"
 #include "platform/messages.h"
+#include "script/modulelistset.h"
 
 #include <QDialog>
 

@@ -1,14 +1,14 @@
-#include "app/gainscommands.h"
+#include "app/commands/gainscommands.h"
 
-#include "app/appseams.h"
-#include "app/commandids.h"
-#include "app/commandtable.h"
+#include "core/appseams.h"
+#include "core/commandids.h"
+#include "core/commandtable.h"
+#include "document/taxdoc.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/library.h"
 #include "platform/messagebox.h"
 #include "platform/paths.h"
-#include "storage/taxdoc.h"
 
 #include <quorva/tallyfeeder.h>
 

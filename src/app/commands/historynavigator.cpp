@@ -1,4 +1,4 @@
-#include "app/historynavigator.h"
+#include "app/commands/historynavigator.h"
 
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/historylist.h"
+#include "core/historylist.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/historynavigator.h"
+#include "app/commands/historynavigator.h"
 
 #include <memory>
 #include <string>

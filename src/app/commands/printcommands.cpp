@@ -1,17 +1,17 @@
-#include "output/printcommands.h"
+#include "app/commands/printcommands.h"
 
-#include "app/commandids.h"
-#include "app/commandtable.h"
-#include "app/formviewhost.h"
-#include "app/mainframe.h"
-#include "app/taxapp.h"
-#include "forms/formpagewnd.h"
-#include "forms/formsview.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/taxapp.h"
+#include "app/hosts/formviewhost.h"
+#include "core/commandids.h"
+#include "core/commandtable.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "output/formcastdialog.h"
 #include "output/printselection.h"
 #include "platform/dialogs.h"
+#include "views/formpagewnd.h"
+#include "views/formsview.h"
 
 #include <quorva/detailsstore.h>
 #include <quorva/field.h>

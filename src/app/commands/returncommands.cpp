@@ -1,13 +1,13 @@
-#include "app/returncommands.h"
+#include "app/commands/returncommands.h"
 
-#include "app/commandids.h"
-#include "app/mainframe.h"
+#include "app/frame/mainframe.h"
+#include "core/commandids.h"
+#include "document/priorimport.h"
+#include "document/returnbackup.h"
+#include "document/returnpassword.h"
+#include "document/taxdoc.h"
 #include "platform/text.h"
 #include "storage/memdatafile.h"
-#include "storage/priorimport.h"
-#include "storage/returnbackup.h"
-#include "storage/returnpassword.h"
-#include "storage/taxdoc.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/taxapp.h"
+#include "app/frame/taxapp.h"
 
 class CTaxDoc;
 

@@ -1,8 +1,8 @@
-#include "app/returndataguard.h"
+#include "app/commands/returndataguard.h"
 
-#include "app/appseams.h"
-#include "app/formviewhost.h"
-#include "app/mainframe.h"
+#include "app/frame/mainframe.h"
+#include "app/hosts/formviewhost.h"
+#include "core/appseams.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 

@@ -1,13 +1,13 @@
-#include "app/returnoffers.h"
+#include "app/commands/returnoffers.h"
 
+#include "document/priorimport.h"
+#include "document/taxdoc.h"
 #include "modules/modulelist.h"
 #include "modules/selectstatedlg.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/text.h"
-#include "storage/priorimport.h"
-#include "storage/taxdoc.h"
 
 #include <QDialog>
 #include <QLabel>

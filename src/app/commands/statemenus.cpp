@@ -1,11 +1,11 @@
-#include "app/statemenus.h"
+#include "app/commands/statemenus.h"
 
-#include "app/commandids.h"
-#include "app/commandtable.h"
-#include "app/mainmenu.h"
+#include "app/frame/mainmenu.h"
+#include "core/commandids.h"
+#include "core/commandtable.h"
+#include "modules/efilemodules.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
-#include "online/efilemodules.h"
 #include "platform/text.h"
 
 #include <QAction>

@@ -1,14 +1,15 @@
-#include "app/toolcommands.h"
+#include "app/commands/toolcommands.h"
 
-#include "app/appseams.h"
-#include "app/appsettings.h"
-#include "app/commandids.h"
-#include "app/fieldhelpers.h"
-#include "app/mainframe.h"
-#include "app/programbitmaps.h"
-#include "app/stripbutton.h"
-#include "app/taxapp.h"
-#include "app/viewmanager.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/stripbutton.h"
+#include "app/frame/taxapp.h"
+#include "app/frame/viewmanager.h"
+#include "core/appseams.h"
+#include "core/appsettings.h"
+#include "core/commandids.h"
+#include "core/programbitmaps.h"
+#include "document/taxdoc.h"
+#include "modules/fieldhelpers.h"
 #include "modules/modulelist.h"
 #include "platform/dialogs.h"
 #include "platform/filedialog.h"
@@ -17,7 +18,6 @@
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "platform/text.h"
-#include "storage/taxdoc.h"
 
 #include <QDialog>
 #include <QLabel>

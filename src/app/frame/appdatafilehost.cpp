@@ -1,6 +1,6 @@
-#include "app/appdatafilehost.h"
+#include "app/frame/appdatafilehost.h"
 
-#include "app/appsettings.h"
+#include "core/appsettings.h"
 #include "platform/paths.h"
 
 namespace qv {

@@ -1,8 +1,8 @@
-#include "app/appmain.h"
+#include "app/frame/appmain.h"
 
-#include "app/mainframe.h"
-#include "app/returnoffers.h"
-#include "app/taxapp.h"
+#include "app/commands/returnoffers.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/taxapp.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 

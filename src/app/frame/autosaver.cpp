@@ -1,6 +1,6 @@
-#include "app/autosaver.h"
+#include "app/frame/autosaver.h"
 
-#include "app/appsettings.h"
+#include "core/appsettings.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 

@@ -1,9 +1,9 @@
-#include "app/explorerbar.h"
+#include "app/frame/explorerbar.h"
 
-#include "app/programbitmaps.h"
-#include "app/stripbutton.h"
-#include "forms/refundindicator.h"
+#include "app/frame/stripbutton.h"
+#include "core/programbitmaps.h"
 #include "platform/dialogs.h"
+#include "views/refundindicator.h"
 
 #include <QPainter>
 

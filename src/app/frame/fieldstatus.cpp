@@ -1,4 +1,4 @@
-#include "app/fieldstatus.h"
+#include "app/frame/fieldstatus.h"
 
 #include <quorva/field.h>
 

@@ -1,4 +1,4 @@
-#include "app/focusstyle.h"
+#include "app/frame/focusstyle.h"
 
 #include "platform/focusframe.h"
 

@@ -1,7 +1,7 @@
-#include "app/historypane.h"
+#include "app/frame/historypane.h"
 
-#include "app/programbitmaps.h"
-#include "forms/historylist.h"
+#include "core/historylist.h"
+#include "core/programbitmaps.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"

@@ -1,4 +1,4 @@
-#include "app/lockkeypanes.h"
+#include "app/frame/lockkeypanes.h"
 
 #include <QLabel>
 #include <QStatusBar>

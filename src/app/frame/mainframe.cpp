@@ -1,13 +1,13 @@
-#include "app/mainframe.h"
+#include "app/frame/mainframe.h"
 
-#include "app/autosaver.h"
-#include "app/commandids.h"
-#include "app/explorerbar.h"
-#include "app/fieldstatus.h"
-#include "app/lockkeypanes.h"
-#include "app/maintoolbar.h"
-#include "app/programbitmaps.h"
-#include "app/viewmanager.h"
+#include "app/frame/autosaver.h"
+#include "app/frame/explorerbar.h"
+#include "app/frame/fieldstatus.h"
+#include "app/frame/lockkeypanes.h"
+#include "app/frame/maintoolbar.h"
+#include "app/frame/viewmanager.h"
+#include "core/commandids.h"
+#include "core/programbitmaps.h"
 #include "platform/text.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/commandtable.h"
-#include "app/mainmenu.h"
+#include "app/frame/mainmenu.h"
+#include "core/commandtable.h"
 #include "platform/messages.h"
 
 #include <QMainWindow>

@@ -1,7 +1,7 @@
-#include "app/mainmenu.h"
+#include "app/frame/mainmenu.h"
 
-#include "app/commandids.h"
-#include "app/commandtable.h"
+#include "core/commandids.h"
+#include "core/commandtable.h"
 
 #include <QAction>
 #include <QKeySequence>

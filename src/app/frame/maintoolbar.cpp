@@ -1,9 +1,9 @@
-#include "app/maintoolbar.h"
+#include "app/frame/maintoolbar.h"
 
-#include "app/commandids.h"
-#include "app/commandtable.h"
-#include "app/programbitmaps.h"
-#include "app/stripbutton.h"
+#include "app/frame/stripbutton.h"
+#include "core/commandids.h"
+#include "core/commandtable.h"
+#include "core/programbitmaps.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
-#include "app/recentfiles.h"
+#include "app/frame/recentfiles.h"
 
-#include "app/appsettings.h"
-#include "app/commandids.h"
-#include "app/commandtable.h"
+#include "core/appsettings.h"
+#include "core/commandids.h"
+#include "core/commandtable.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 

@@ -1,4 +1,4 @@
-#include "app/splashart.h"
+#include "app/frame/splashart.h"
 
 #include <QFont>
 #include <QLinearGradient>

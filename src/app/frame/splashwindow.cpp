@@ -1,6 +1,6 @@
-#include "app/splashwindow.h"
+#include "app/frame/splashwindow.h"
 
-#include "app/splashart.h"
+#include "app/frame/splashart.h"
 
 #include <QApplication>
 #include <QGuiApplication>

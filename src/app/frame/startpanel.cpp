@@ -1,6 +1,6 @@
-#include "app/startpanel.h"
+#include "app/frame/startpanel.h"
 
-#include "app/splashart.h"
+#include "app/frame/splashart.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/text.h"

@@ -1,4 +1,4 @@
-#include "app/stripbutton.h"
+#include "app/frame/stripbutton.h"
 
 #include "platform/focusframe.h"
 

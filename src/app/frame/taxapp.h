@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/appdatafilehost.h"
-#include "app/appseams.h"
+#include "app/frame/appdatafilehost.h"
 #include "core/appcontext.h"
+#include "core/appseams.h"
 
 #include <QPointer>
 #include <QStringList>

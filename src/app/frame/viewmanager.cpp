@@ -1,6 +1,6 @@
-#include "app/viewmanager.h"
+#include "app/frame/viewmanager.h"
 
-#include "app/commandtable.h"
+#include "core/commandtable.h"
 #include "platform/messages.h"
 
 #include <QApplication>

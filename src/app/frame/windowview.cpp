@@ -1,18 +1,18 @@
-#include "app/windowview.h"
+#include "app/frame/windowview.h"
 
-#include "app/historynavigator.h"
-#include "app/historypane.h"
-#include "app/openlink.h"
-#include "app/programbitmaps.h"
-#include "app/stripbutton.h"
-#include "app/viewmanager.h"
-#include "forms/fieldedit.h"
-#include "forms/formpagewnd.h"
-#include "html/htmlwindow.h"
+#include "app/commands/historynavigator.h"
+#include "app/frame/historypane.h"
+#include "app/frame/stripbutton.h"
+#include "app/frame/viewmanager.h"
+#include "app/help/openlink.h"
+#include "core/programbitmaps.h"
+#include "fields/fieldedit.h"
+#include "html/window/htmlwindow.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "views/formpagewnd.h"
 
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/commandtable.h"
-#include "forms/historylist.h"
+#include "core/commandtable.h"
+#include "core/historylist.h"
 #include "platform/messages.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/helphistory.h"
+#include "app/help/helphistory.h"
 #include "platform/messages.h"
 
 #include <QDialog>

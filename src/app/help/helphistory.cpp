@@ -1,4 +1,4 @@
-#include "app/helphistory.h"
+#include "app/help/helphistory.h"
 
 #include "platform/text.h"
 

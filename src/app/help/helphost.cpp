@@ -1,13 +1,13 @@
-#include "app/helphost.h"
+#include "app/help/helphost.h"
 
-#include "app/helparchivereader.h"
-#include "app/helpdialog.h"
-#include "app/helptopictable.h"
-#include "app/mainframe.h"
-#include "app/openlink.h"
-#include "app/searchhelpdlg.h"
-#include "app/taxapp.h"
-#include "app/windowview.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/taxapp.h"
+#include "app/frame/windowview.h"
+#include "app/help/helpdialog.h"
+#include "app/help/openlink.h"
+#include "app/help/searchhelpdlg.h"
+#include "html/help/helparchivereader.h"
+#include "html/help/helptopictable.h"
 #include "platform/text.h"
 
 namespace qv {

@@ -1,8 +1,8 @@
-#include "app/searchhelpdlg.h"
+#include "app/help/searchhelpdlg.h"
 
-#include "app/helparchivereader.h"
-#include "app/openlink.h"
-#include "app/programbitmaps.h"
+#include "app/help/openlink.h"
+#include "core/programbitmaps.h"
+#include "html/help/helparchivereader.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/text.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/helpsearchindex.h"
-#include "app/helptopictable.h"
+#include "html/help/helpsearchindex.h"
+#include "html/help/helptopictable.h"
 
 #include <QDialog>
 

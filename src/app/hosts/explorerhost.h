@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/formsexpview.h"
-#include "forms/formsview.h"
+#include "views/formsexpview.h"
+#include "views/formsview.h"
 
 #include <QPointer>
 

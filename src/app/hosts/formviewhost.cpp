@@ -1,18 +1,18 @@
-#include "app/formviewhost.h"
+#include "app/hosts/formviewhost.h"
 
-#include "app/commandtable.h"
-#include "app/mainframe.h"
-#include "app/viewmanager.h"
-#include "forms/fieldedit.h"
-#include "forms/formpagewnd.h"
-#include "forms/formsview.h"
-#include "forms/formtoolbar.h"
-#include "interview/formcreation.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/viewmanager.h"
+#include "core/commandtable.h"
+#include "document/taxdoc.h"
+#include "fields/fieldedit.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/messagebox.h"
 #include "platform/misc.h"
-#include "storage/taxdoc.h"
+#include "script/formcreation.h"
+#include "views/formpagewnd.h"
+#include "views/formsview.h"
+#include "views/formtoolbar.h"
 
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>

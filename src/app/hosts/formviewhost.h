@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/formsview.h"
-#include "forms/historylist.h"
+#include "core/historylist.h"
+#include "views/formsview.h"
 
 #include <QPointer>
 

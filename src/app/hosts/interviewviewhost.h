@@ -1,10 +1,10 @@
 #pragma once
 
-#include "forms/historylist.h"
-#include "interview/interviewengine.h"
-#include "interview/interviewflow.h"
-#include "interview/modulelistset.h"
-#include "interview/taxview.h"
+#include "core/historylist.h"
+#include "script/interviewengine.h"
+#include "script/interviewflow.h"
+#include "script/modulelistset.h"
+#include "views/taxview.h"
 
 #include <QPointer>
 

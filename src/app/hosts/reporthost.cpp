@@ -1,18 +1,18 @@
-#include "app/reporthost.h"
+#include "app/hosts/reporthost.h"
 
-#include "app/appseams.h"
-#include "app/commandids.h"
-#include "app/commandtable.h"
-#include "app/formviewhost.h"
-#include "app/mainframe.h"
-#include "app/taxapp.h"
-#include "app/taxformlink.h"
-#include "app/viewmanager.h"
+#include "app/frame/mainframe.h"
+#include "app/frame/taxapp.h"
+#include "app/frame/viewmanager.h"
+#include "app/hosts/formviewhost.h"
+#include "app/hosts/taxformlink.h"
+#include "core/appseams.h"
+#include "core/commandids.h"
+#include "core/commandtable.h"
+#include "document/taxdoc.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "output/reportgenerator.h"
 #include "output/reportview.h"
-#include "storage/taxdoc.h"
 
 namespace qv {
 

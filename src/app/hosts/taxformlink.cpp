@@ -1,8 +1,8 @@
-#include "app/taxformlink.h"
+#include "app/hosts/taxformlink.h"
 
-#include "app/appseams.h"
-#include "app/formviewhost.h"
-#include "app/taxapp.h"
+#include "app/frame/taxapp.h"
+#include "app/hosts/formviewhost.h"
+#include "core/appseams.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/text.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/htmlattribute.h"
+#include "html/parser/htmlattribute.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "html/fieldreference.h"
+#include "html/bound/fieldreference.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
-#include "html/taxcheckbox.h"
+#include "html/bound/taxcheckbox.h"
 
-#include "html/htmlwindow.h"
-#include "html/taxcheckboxformcontrol.h"
+#include "html/bound/taxcheckboxformcontrol.h"
+#include "html/window/htmlwindow.h"
 
 #include <QKeyEvent>
 

@@ -1,8 +1,8 @@
-#include "html/taxcheckboxformcontrol.h"
+#include "html/bound/taxcheckboxformcontrol.h"
 
-#include "html/htmltokens.h"
-#include "html/htmlwindow.h"
-#include "html/taxcheckbox.h"
+#include "html/bound/taxcheckbox.h"
+#include "html/parser/htmltokens.h"
+#include "html/window/htmlwindow.h"
 #include "platform/dc.h"
 
 #include <quorva/field.h>

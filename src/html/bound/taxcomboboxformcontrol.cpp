@@ -1,6 +1,6 @@
-#include "html/taxcomboboxformcontrol.h"
+#include "html/bound/taxcomboboxformcontrol.h"
 
-#include "html/htmlwindow.h"
+#include "html/window/htmlwindow.h"
 #include "platform/dc.h"
 #include "platform/text.h"
 

@@ -1,7 +1,7 @@
-#include "html/taxedit.h"
+#include "html/bound/taxedit.h"
 
-#include "html/htmlwindow.h"
-#include "html/taxeditformcontrol.h"
+#include "html/bound/taxeditformcontrol.h"
+#include "html/window/htmlwindow.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

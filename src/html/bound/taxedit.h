@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/fieldedit.h"
+#include "fields/fieldedit.h"
 
 class CTaxEditFormControl;
 

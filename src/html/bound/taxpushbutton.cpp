@@ -1,7 +1,7 @@
-#include "html/taxpushbutton.h"
+#include "html/bound/taxpushbutton.h"
 
-#include "html/htmlwindow.h"
-#include "html/taxbuttonformcontrol.h"
+#include "html/bound/taxbuttonformcontrol.h"
+#include "html/window/htmlwindow.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/dibbutton.h"
+#include "html/controls/dibbutton.h"
 
 class CTaxButtonFormControl;
 

@@ -1,7 +1,7 @@
-#include "html/taxradiobutton.h"
+#include "html/bound/taxradiobutton.h"
 
-#include "html/htmlwindow.h"
-#include "html/taxradiobuttonformcontrol.h"
+#include "html/bound/taxradiobuttonformcontrol.h"
+#include "html/window/htmlwindow.h"
 
 #include <QKeyEvent>
 

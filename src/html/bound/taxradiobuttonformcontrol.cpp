@@ -1,10 +1,10 @@
-#include "html/taxradiobuttonformcontrol.h"
+#include "html/bound/taxradiobuttonformcontrol.h"
 
-#include "html/htmldocument.h"
-#include "html/htmltokens.h"
-#include "html/htmlwindow.h"
-#include "html/pageform.h"
-#include "html/taxradiobutton.h"
+#include "html/bound/taxradiobutton.h"
+#include "html/layout/pageform.h"
+#include "html/parser/htmldocument.h"
+#include "html/parser/htmltokens.h"
+#include "html/window/htmlwindow.h"
 #include "platform/dc.h"
 #include "platform/text.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/boundformcontrol.h"
+#include "html/bound/boundformcontrol.h"
 
 #include <vector>
 

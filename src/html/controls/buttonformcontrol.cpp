@@ -1,6 +1,6 @@
-#include "html/buttonformcontrol.h"
+#include "html/controls/buttonformcontrol.h"
 
-#include "html/pageform.h"
+#include "html/layout/pageform.h"
 #include "platform/dc.h"
 #include "platform/text.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/formcontrol.h"
+#include "html/controls/formcontrol.h"
 
 // INPUT TYPE=submit or reset: a push button; reset resets the control's form, submit does
 // nothing (pages send no form data).

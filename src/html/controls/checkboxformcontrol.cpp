@@ -1,6 +1,6 @@
-#include "html/checkboxformcontrol.h"
+#include "html/controls/checkboxformcontrol.h"
 
-#include "html/htmltokens.h"
+#include "html/parser/htmltokens.h"
 
 #include <QCheckBox>
 

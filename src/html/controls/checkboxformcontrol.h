@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/formcontrol.h"
+#include "html/controls/formcontrol.h"
 
 // INPUT TYPE=checkbox: a check box; its VALUE is "On" unless the tag gives one.
 class CCheckBoxFormControl final : public CFormControl {

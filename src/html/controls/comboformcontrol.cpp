@@ -1,4 +1,4 @@
-#include "html/comboformcontrol.h"
+#include "html/controls/comboformcontrol.h"
 
 #include "platform/dc.h"
 #include "platform/text.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/formcontrol.h"
+#include "html/controls/formcontrol.h"
 
 // SELECT without MULTIPLE and with SIZE below 2: a drop-down list.
 class CComboFormControl final : public CFormControl {

@@ -1,6 +1,6 @@
-#include "html/dibbutton.h"
+#include "html/controls/dibbutton.h"
 
-#include "html/htmlwindow.h"
+#include "html/window/htmlwindow.h"
 #include "platform/dc.h"
 #include "platform/focusframe.h"
 #include "platform/messages.h"

@@ -1,6 +1,6 @@
-#include "html/editformcontrol.h"
+#include "html/controls/editformcontrol.h"
 
-#include "html/htmltokens.h"
+#include "html/parser/htmltokens.h"
 #include "platform/text.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "html/htmlattribute.h"
-#include "html/textformat.h"
+#include "html/parser/htmlattribute.h"
+#include "html/parser/textformat.h"
 #include "platform/dctypes.h"
 
 #include <memory>

@@ -1,1 +1,1 @@
-#include "html/hiddenformcontrol.h"
+#include "html/controls/hiddenformcontrol.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/formcontrol.h"
+#include "html/controls/formcontrol.h"
 
 // INPUT TYPE=hidden: holds NAME and VALUE, shows nothing and takes no place.
 class CHiddenFormControl final : public CFormControl {

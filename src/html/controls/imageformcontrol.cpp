@@ -1,1 +1,1 @@
-#include "html/imageformcontrol.h"
+#include "html/controls/imageformcontrol.h"

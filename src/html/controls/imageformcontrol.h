@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/formcontrol.h"
+#include "html/controls/formcontrol.h"
 
 // INPUT TYPE=image: the parser adds an image with the same attributes to the block; the
 // control itself has no window and a click on the image changes nothing.

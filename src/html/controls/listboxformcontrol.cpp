@@ -1,6 +1,6 @@
-#include "html/listboxformcontrol.h"
+#include "html/controls/listboxformcontrol.h"
 
-#include "html/htmltokens.h"
+#include "html/parser/htmltokens.h"
 #include "platform/dc.h"
 #include "platform/text.h"
 

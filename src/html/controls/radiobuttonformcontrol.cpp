@@ -1,7 +1,7 @@
-#include "html/radiobuttonformcontrol.h"
+#include "html/controls/radiobuttonformcontrol.h"
 
-#include "html/htmltokens.h"
-#include "html/pageform.h"
+#include "html/layout/pageform.h"
+#include "html/parser/htmltokens.h"
 
 #include <QRadioButton>
 

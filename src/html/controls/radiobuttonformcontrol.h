@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/formcontrol.h"
+#include "html/controls/formcontrol.h"
 
 // INPUT TYPE=radio: a radio button that, once checked, unchecks the other radio buttons of
 // its form with the same NAME.

@@ -1,6 +1,6 @@
-#include "html/textareaformcontrol.h"
+#include "html/controls/textareaformcontrol.h"
 
-#include "html/htmltokens.h"
+#include "html/parser/htmltokens.h"
 #include "platform/dc.h"
 #include "platform/text.h"
 

@@ -1,4 +1,4 @@
-#include "app/help/helparchivereader.h"
+#include "html/help/helparchivereader.h"
 
 #include "html/window/htmlwindow.h"
 #include "platform/paths.h"

@@ -1,7 +1,7 @@
-#include "app/help/helpsearchindex.h"
+#include "html/help/helpsearchindex.h"
 
-#include "app/help/helparchivereader.h"
-#include "app/help/helptopictable.h"
+#include "html/help/helparchivereader.h"
+#include "html/help/helptopictable.h"
 #include "html/layout/pagetext.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "app/help/helptopictable.h"
+#include "html/help/helptopictable.h"
 
-#include "app/help/helparchivereader.h"
+#include "html/help/helparchivereader.h"
 #include "platform/text.h"
 
 namespace qv {

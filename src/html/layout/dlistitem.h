@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/ulistitem.h"
+#include "html/layout/ulistitem.h"
 
 // An item of a definition list (DD, DT): indented like a list item, without a marker.
 class CDListItem final : public CUListItem {

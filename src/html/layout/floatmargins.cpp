@@ -1,4 +1,4 @@
-#include "html/floatmargins.h"
+#include "html/layout/floatmargins.h"
 
 #include <algorithm>
 

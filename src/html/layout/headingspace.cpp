@@ -1,6 +1,6 @@
-#include "html/headingspace.h"
+#include "html/layout/headingspace.h"
 
-#include "html/htmldocument.h"
+#include "html/parser/htmldocument.h"
 
 int CHeadingSpace::Layout(pf::Dc&, int top, qv::FloatMargins&) {
     static const int kSpace[] = {16, 12, 10, 8, 6, 4};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/sectionbase.h"
+#include "html/layout/sectionbase.h"
 
 // The vertical space above and below a heading; its height depends on the level.
 class CHeadingSpace final : public CSectionBase {

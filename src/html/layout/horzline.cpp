@@ -1,8 +1,8 @@
-#include "html/horzline.h"
+#include "html/layout/horzline.h"
 
-#include "html/floatmargins.h"
-#include "html/htmldocument.h"
-#include "html/htmltokens.h"
+#include "html/layout/floatmargins.h"
+#include "html/parser/htmldocument.h"
+#include "html/parser/htmltokens.h"
 #include "platform/dc.h"
 
 CHorzLine::CHorzLine(HtmlDocument* doc, const qv::AttributeList& attrs) : CSectionBase(doc) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "html/htmlattribute.h"
-#include "html/sectionbase.h"
-#include "html/textformat.h"
+#include "html/layout/sectionbase.h"
+#include "html/parser/htmlattribute.h"
+#include "html/parser/textformat.h"
 
 // A horizontal rule: a sunken frame, or a solid bar when it has a colour.
 class CHorzLine final : public CSectionBase {

@@ -1,8 +1,8 @@
-#include "html/htmltable.h"
+#include "html/layout/htmltable.h"
 
-#include "html/floatmargins.h"
-#include "html/htmldocument.h"
-#include "html/htmltokens.h"
+#include "html/layout/floatmargins.h"
+#include "html/parser/htmldocument.h"
+#include "html/parser/htmltokens.h"
 #include "platform/dc.h"
 #include "platform/text.h"
 

@@ -1,6 +1,6 @@
-#include "html/imagemap.h"
+#include "html/layout/imagemap.h"
 
-#include "html/htmltokens.h"
+#include "html/parser/htmltokens.h"
 #include "platform/text.h"
 
 #include <algorithm>

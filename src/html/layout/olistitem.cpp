@@ -1,4 +1,4 @@
-#include "html/olistitem.h"
+#include "html/layout/olistitem.h"
 
 #include "platform/dc.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/ulistitem.h"
+#include "html/layout/ulistitem.h"
 
 #include <string>
 

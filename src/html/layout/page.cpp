@@ -1,4 +1,4 @@
-#include "html/page.h"
+#include "html/layout/page.h"
 
 void CPage::Paginate(int pageTop, int& pageEnd) const {
     if (m_top > pageTop + 5 && m_top < pageEnd)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/sectionbase.h"
+#include "html/layout/sectionbase.h"
 
 // A forced page break; takes no room on the screen.
 class CPage final : public CSectionBase {

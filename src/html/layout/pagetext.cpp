@@ -1,11 +1,11 @@
-#include "html/pagetext.h"
+#include "html/layout/pagetext.h"
 
-#include "html/htmldocument.h"
-#include "html/htmlexception.h"
-#include "html/htmlparser.h"
-#include "html/htmltable.h"
-#include "html/parserhost.h"
-#include "html/section.h"
+#include "html/layout/htmltable.h"
+#include "html/layout/section.h"
+#include "html/parser/htmldocument.h"
+#include "html/parser/htmlexception.h"
+#include "html/parser/htmlparser.h"
+#include "html/parser/parserhost.h"
 
 namespace qv {
 namespace {

@@ -1,6 +1,6 @@
-#include "html/paragraphspace.h"
+#include "html/layout/paragraphspace.h"
 
-#include "html/htmldocument.h"
+#include "html/parser/htmldocument.h"
 
 int CParagraphSpace::Layout(pf::Dc&, int top, qv::FloatMargins&) {
     m_top = top;

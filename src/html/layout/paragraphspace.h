@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/sectionbase.h"
+#include "html/layout/sectionbase.h"
 
 // The vertical space of a paragraph tag.
 class CParagraphSpace final : public CSectionBase {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/section.h"
+#include "html/layout/section.h"
 
 // One line of preformatted text; never wrapped.
 class CPreformated final : public CSection {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "html/htmlattribute.h"
-#include "html/sectionbase.h"
-#include "html/textformat.h"
+#include "html/layout/sectionbase.h"
+#include "html/parser/htmlattribute.h"
+#include "html/parser/textformat.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "html/sectionbase.h"
+#include "html/layout/sectionbase.h"
 
 int CSectionBase::Layout(pf::Dc&, int top, qv::FloatMargins&) {
     m_top = top;

@@ -1,4 +1,4 @@
-#include "html/ulistitem.h"
+#include "html/layout/ulistitem.h"
 
 #include "platform/dc.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "html/section.h"
+#include "html/layout/section.h"
 
 // An item of a bulleted list (UL, DIR, MENU); a plain list draws no bullet.
 class CUListItem : public CSection {

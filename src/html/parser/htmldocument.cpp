@@ -1,7 +1,7 @@
-#include "html/htmldocument.h"
+#include "html/parser/htmldocument.h"
 
-#include "app/programbitmaps.h"
-#include "html/floatmargins.h"
+#include "core/programbitmaps.h"
+#include "html/layout/floatmargins.h"
 #include "platform/dc.h"
 #include "platform/text.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "html/imagemap.h"
-#include "html/pageform.h"
-#include "html/sectionbase.h"
-#include "html/textformat.h"
+#include "html/layout/imagemap.h"
+#include "html/layout/pageform.h"
+#include "html/layout/sectionbase.h"
+#include "html/parser/textformat.h"
 
 #include <map>
 #include <memory>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "html/htmlattribute.h"
-#include "html/htmltokens.h"
-#include "html/section.h"
-#include "html/sectionbase.h"
-#include "html/textformat.h"
+#include "html/layout/section.h"
+#include "html/layout/sectionbase.h"
+#include "html/parser/htmlattribute.h"
+#include "html/parser/htmltokens.h"
+#include "html/parser/textformat.h"
 
 #include <map>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "html/pagepreprocessor.h"
+#include "html/parser/pagepreprocessor.h"
 
-#include "app/appsettings.h"
-#include "app/config.h"
-#include "html/fieldreference.h"
-#include "interview/moduleset.h"
+#include "core/appsettings.h"
+#include "core/config.h"
+#include "html/bound/fieldreference.h"
 #include "platform/library.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "script/moduleset.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>

@@ -1,4 +1,4 @@
-#include "html/parserhost.h"
+#include "html/parser/parserhost.h"
 
 #include "platform/messagebox.h"
 #include "platform/profile.h"

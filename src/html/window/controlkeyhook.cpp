@@ -1,7 +1,7 @@
-#include "html/controlkeyhook.h"
+#include "html/window/controlkeyhook.h"
 
-#include "forms/editorkeys.h"
-#include "html/htmlwindow.h"
+#include "fields/editorkeys.h"
+#include "html/window/htmlwindow.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
-#include "html/htmlurlwnd.h"
+#include "html/window/htmlurlwnd.h"
 
-#include "html/htmlwindow.h"
+#include "html/window/htmlwindow.h"
 
 #include <QKeyEvent>
 

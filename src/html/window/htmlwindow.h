@@ -1,9 +1,9 @@
 #pragma once
 
-#include "forms/fieldedithost.h"
-#include "forms/historylist.h"
-#include "html/htmldocument.h"
-#include "html/pagepreprocessor.h"
+#include "core/historylist.h"
+#include "fields/fieldedithost.h"
+#include "html/parser/htmldocument.h"
+#include "html/parser/pagepreprocessor.h"
 #include "platform/messages.h"
 
 #include <QAbstractScrollArea>
