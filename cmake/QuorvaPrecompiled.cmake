@@ -93,7 +93,12 @@ function(qv_pch_donor out headers pie hidden)
         Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Svg)
     endif()
     if(headers STREQUAL "TEST")
-      target_link_libraries(${donor} PRIVATE GTest::gmock GTest::gtest Qt6::Test)
+      # Qt Test's headers without its target: the target defines QT_TESTCASE_BUILDDIR as the
+      # consumer's build folder, a value no shared PCH can match.
+      target_link_libraries(${donor} PRIVATE GTest::gmock GTest::gtest)
+      target_include_directories(${donor} SYSTEM PRIVATE
+        $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+      target_compile_definitions(${donor} PRIVATE QT_TESTLIB_LIB)
     endif()
     target_precompile_headers(${donor} PRIVATE ${QV_PCH_${headers}})
   endif()

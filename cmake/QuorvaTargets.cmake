@@ -84,6 +84,14 @@ function(qv_add_tool name)
   qv_precompile(${name} EXECUTABLE)
 endfunction()
 
+# The environment of every test CTest runs.
+set(QV_TEST_ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen" "QUORVA_BUILD_PROG=${QV_PROG_DIR}"
+  "QUORVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "QUORVA_ARTIFACTS=${QV_ARTIFACT_DIR}"
+  "QUORVA_BIN_DIR=${QV_BIN_DIR}" "ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
 # qv_add_test(NAME SOURCES ... [LIBS ...])
 # One GoogleTest executable per subsystem; every case is registered with CTest. The test
 # main (tests/support) gives each case a fresh program directory, settings and Windows folder.
@@ -106,12 +114,7 @@ function(qv_add_test name)
   # The environment goes on in a script of its own that runs after the discovered tests are
   # added: through PROPERTIES (CMake 3.25) a list value is split up and only its first
   # variable would reach the tests.
-  set(test_env
-    "QT_QPA_PLATFORM=offscreen" "QUORVA_BUILD_PROG=${QV_PROG_DIR}"
-    "QUORVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "QUORVA_ARTIFACTS=${QV_ARTIFACT_DIR}"
-    "QUORVA_BIN_DIR=${QV_BIN_DIR}" "ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0"
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  set(test_env ${QV_TEST_ENVIRONMENT})
   set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
   file(WRITE ${env_script}
     "foreach(test IN LISTS ${name}_TESTS)\n"
