@@ -12,12 +12,25 @@ if(QV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-if(QV_FUZZ_ONLY)
-  # Program libraries linked into the fuzzers carry coverage and the same sanitizers. Line
-  # tables are enough for the reports and keep the clang build of the libraries short.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                      -gline-tables-only)
+if(QV_FUZZ)
+  # Every object carries libFuzzer's coverage, so the fuzz targets link the same libraries the
+  # tests do; only the fuzz executables link libFuzzer's main. Others get the coverage hooks'
+  # no-op definitions from the sanitizer run-time.
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT QV_SANITIZE)
+    message(FATAL_ERROR "QV_FUZZ needs clang and QV_SANITIZE")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# clang links its sanitizer run-time into executables only, so a shared library of a sanitizer
+# build has the run-time's symbols undefined until the program loads it.
+if(QV_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(QV_NO_UNDEFINED)
+else()
+  set(QV_NO_UNDEFINED -Wl,--no-undefined)
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/QuorvaPrecompiled.cmake)
 
 function(qv_warnings target)
   target_compile_options(${target} PRIVATE ${QV_WARNING_FLAGS})
@@ -65,11 +78,9 @@ function(qv_add_library name kind)
       LIBRARY_OUTPUT_DIRECTORY ${QV_PROG_DIR}
       CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
       BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
-    # clang leaves the sanitizer run-time out of shared libraries: the fuzzer supplies it.
-    if(NOT QV_FUZZ_ONLY)
-      target_link_options(${name} PRIVATE -Wl,--no-undefined)
-    endif()
+    target_link_options(${name} PRIVATE ${QV_NO_UNDEFINED})
   endif()
+  qv_precompile(${name} LIBRARY)
 endfunction()
 
 # qv_add_plugin(NAME OUTPUT FILE SOURCES ... [LIBS ...])
@@ -85,8 +96,9 @@ function(qv_add_plugin name)
     LIBRARY_OUTPUT_DIRECTORY ${QV_PROG_DIR}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE ${QV_NO_UNDEFINED})
   add_dependencies(qv_prog ${name})
+  qv_precompile(${name} LIBRARY)
 endfunction()
 
 # qv_add_tool(NAME SOURCES ... [LIBS ...]): a command-line tool in build/bin.
@@ -99,7 +111,16 @@ function(qv_add_tool name)
   set_target_properties(${name} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${QV_BIN_DIR}
     BUILD_RPATH "${QV_PROG_DIR}")
+  qv_precompile(${name} EXECUTABLE)
 endfunction()
+
+# The environment of every test CTest runs.
+set(QV_TEST_ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen" "QUORVA_BUILD_PROG=${QV_PROG_DIR}"
+  "QUORVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "QUORVA_ARTIFACTS=${QV_ARTIFACT_DIR}"
+  "QUORVA_BIN_DIR=${QV_BIN_DIR}" "ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
 # qv_add_test(NAME SOURCES ... [LIBS ...])
 # One GoogleTest executable per subsystem; every case is registered with CTest. The test
@@ -118,18 +139,14 @@ function(qv_add_test name)
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     BUILD_RPATH "${QV_PROG_DIR}")
   add_dependencies(${name} qv_prog)
+  qv_precompile(${name} TEST)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT ${A_TIMEOUT})
   # The environment goes on in a script of its own that runs after the discovered tests are
   # added: through PROPERTIES (CMake 3.25) a list value is split up and only its first
   # variable would reach the tests.
-  set(test_env
-    "QT_QPA_PLATFORM=offscreen" "QUORVA_BUILD_PROG=${QV_PROG_DIR}"
-    "QUORVA_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "QUORVA_ARTIFACTS=${QV_ARTIFACT_DIR}"
-    "QUORVA_BIN_DIR=${QV_BIN_DIR}" "ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0"
-    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  set(test_env ${QV_TEST_ENVIRONMENT})
   set(env_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
   file(WRITE ${env_script}
     "foreach(test IN LISTS ${name}_TESTS)\n"
@@ -139,24 +156,26 @@ function(qv_add_test name)
 endfunction()
 
 # qv_add_fuzz(NAME SOURCES ... [LIBS ...] CORPUS DIR)
-# With the fuzz preset (clang) a libFuzzer executable in build/fuzz/bin; in every other build
-# a replay of the seed corpus through the same entry point, registered as a test, so that
-# every input that once broke the reader stays fixed.
+# With QV_FUZZ (the ci preset) a libFuzzer executable in build/<preset>/bin, whose replay of the
+# seed corpus is a test; in every other build the same replay through a plain main, so that
+# every input that once broke the reader stays fixed either way.
 function(qv_add_fuzz name)
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
-  if(QV_FUZZ_ONLY)
+  if(QV_FUZZ)
     add_executable(${name} ${A_SOURCES})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -g)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
       BUILD_RPATH "${QV_PROG_DIR}")
+    # -runs=0: run every input of the corpus once, mutate nothing, write nothing.
+    add_test(NAME ${name}.corpus COMMAND ${name} -runs=0 -rss_limit_mb=2048 ${A_CORPUS})
+    add_dependencies(qv_fuzzers ${name})
   else()
     add_executable(${name} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
       BUILD_RPATH "${QV_PROG_DIR}")
     add_test(NAME ${name}.corpus COMMAND ${name} ${A_CORPUS})
-    set_tests_properties(${name}.corpus PROPERTIES TIMEOUT 120)
   endif()
+  set_tests_properties(${name}.corpus PROPERTIES TIMEOUT 120)
   qv_warnings(${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE ${A_LIBS})

@@ -5,16 +5,31 @@
 
 #include <quorva/transmitter.h>
 
+#include <thread>
+
 namespace qv::efile {
 
 TransmitterLink::TransmitterLink(CDetailsStore* store, std::string libraryPath)
     : m_store(store), m_libraryPath(std::move(libraryPath)) {}
 
+// Transmit.so's libraries keep thread-local state: libgnutls (loaded with libcurl) makes a
+// block of it in the thread that unloads it, from its destructor. A thread that outlives the
+// library would keep a block of a library that is gone, and the calling thread is usually the
+// program's main thread, which lives to the end. So the library is loaded, used and unloaded on
+// a thread of its own, joined before run() returns; the caller waits as it did for the
+// operation itself.
 bool TransmitterLink::run(const std::function<int(CEFTransmitter&)>& operation) const {
+    int result = 0;
+    std::thread worker([&] { result = runOnThisThread(operation); });
+    worker.join();
+    return result != 0;
+}
+
+int TransmitterLink::runOnThisThread(const std::function<int(CEFTransmitter&)>& operation) const {
     pf::Library* library =
         pf::Library::load(m_libraryPath.empty() ? pf::progDir() + "Transmit.so" : m_libraryPath);
     if (!library)
-        return false;
+        return 0;
     const auto get = reinterpret_cast<GetEFTransmitterProc>(library->resolve("GetEFTransmitter"));
     CEFTransmitter* transmitter = get ? get() : nullptr;
     int result = 0;
@@ -23,7 +38,7 @@ bool TransmitterLink::run(const std::function<int(CEFTransmitter&)>& operation) 
         result = operation(*transmitter);
     }
     library->release();
-    return result != 0;
+    return result;
 }
 
 bool TransmitterLink::BuildEfile(const std::string& returnPath,

@@ -10,8 +10,9 @@ namespace qv::efile {
 
 // The program's way to the outside transmitter Transmit.so. Every operation loads the library
 // (or takes it when already loaded), gets the object, initializes it, hands it the details
-// store, runs the one operation and unloads the library again. A library that is missing or
-// fails to load or initialize fails the operation.
+// store, runs the one operation and unloads the library again, all on a thread that ends
+// before the operation returns. A library that is missing or fails to load or initialize fails
+// the operation.
 class TransmitterLink final {
 public:
     // `libraryPath` empty: Transmit.so in the program directory.
@@ -29,6 +30,7 @@ public:
 
 private:
     bool run(const std::function<int(CEFTransmitter&)>& operation) const;
+    int runOnThisThread(const std::function<int(CEFTransmitter&)>& operation) const;
 
     CDetailsStore* m_store;
     std::string m_libraryPath;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace pf {
 namespace {
@@ -81,12 +82,19 @@ void Library::release() {
     delete this;
 }
 
+// The library is loaded only to be asked and unloaded again, so its constructors and
+// destructors, and the thread-local blocks they make (the transmitter's TLS libraries make
+// some while unloading), stay on a thread that ends here: the calling thread outlives the
+// library and would keep blocks of a library that is gone.
 std::uint64_t libraryFileVersion(const std::string& path) {
-    Library* lib = Library::load(path);
-    if (!lib)
-        return 0;
-    const std::uint64_t version = lib->fileVersion();
-    lib->release();
+    std::uint64_t version = 0;
+    std::thread asker([&] {
+        if (Library* lib = Library::load(path)) {
+            version = lib->fileVersion();
+            lib->release();
+        }
+    });
+    asker.join();
     return version;
 }
 

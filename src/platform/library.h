@@ -28,8 +28,9 @@ private:
     int m_refs = 0;
 };
 
-// The file version of a library on disk (loaded and released again); 0 when the file is
-// missing, cannot be loaded or has no version export.
+// The file version of a library on disk (loaded and released again, on a thread of its own
+// that ends before the call returns); 0 when the file is missing, cannot be loaded or has no
+// version export.
 PF_EXPORT std::uint64_t libraryFileVersion(const std::string& path);
 
 // Major and minor of a version word ("product version" = the high 32 bits).

@@ -6,6 +6,7 @@
 #include "online/efileservers.h"
 #include "online/filinginstructions.h"
 #include "online/transmitterlink.h"
+#include "platform/library.h"
 #include "platform/paths.h"
 #include "returntest.h"
 
@@ -127,6 +128,24 @@ TEST_F(EfileReturnTest, TheEfileCopyCarriesNoHistory) {
     EXPECT_NE(inEfile.end(), std::find(inEfile.begin(), inEfile.end(), "FORMDATA_FEDERAL_USDW2_1"));
     EXPECT_FALSE(fs::exists(pf::writableProgDir() + "EFiles/temp1.fil"));
     EXPECT_FALSE(fs::exists(pf::writableProgDir() + "EFiles/temp2.fil"));
+}
+
+// The program's main thread outlives every load of the transmitter: what the library's code
+// makes there per thread (its TLS libraries do it while unloading) would stay behind, pointing
+// into a library that is gone. Loading, asking, using and unloading happen elsewhere.
+TEST_F(EfileReturnTest, TheTransmitterIsLoadedUsedAndUnloadedOffTheCallingThread) {
+    const std::string library = pf::progDir() + "pftest_copytransmitter.so";
+    EXPECT_EQ(pf::makeVersion(0, 1, 0, 0), pf::libraryFileVersion(library));
+    EXPECT_EQ("loaded off the main thread\nunloaded off the main thread\n",
+              qvtest::readFile(pf::progDir() + "pftest_loads.log"));
+
+    setText("USF1040", 1, "SSN", "123-45-6789");
+    ASSERT_TRUE(doc->DoSave(at("Smith.ta2")));
+    const TransmitterLink copier(store.get(), library);
+    ASSERT_EQ(pf::writableProgDir() + "EFiles/12345678.9ef", CreateEfileFile(*doc, copier));
+    // Two operations, building and packing: each made its state and ended it before returning.
+    EXPECT_EQ("made\nended\nmade\nended\n",
+              qvtest::readFile(pf::progDir() + "pftest_threadstate.log"));
 }
 
 TEST_F(EfileReturnTest, AMissingTransmitterCreatesNothing) {
