@@ -35,9 +35,9 @@ ModuleFormManager::ModuleFormManager(const ModuleDef& def) : m_def(def) {
     for (std::size_t f = 0; f < def.forms.size(); ++f) {
         FormState& st = m_forms[f];
         for (const FieldDef& field : def.forms[f].fields) {
-            st.firstSlot.emplace(upperName(field.name), int(st.slots.size()) + 1);
+            st.firstSlot.emplace(upperName(field.name), int(st.fieldSlots.size()) + 1);
             for (int e = 0; e < std::max(1, field.elements); ++e)
-                st.slots.push_back({&field, e});
+                st.fieldSlots.push_back({&field, e});
         }
         m_formIndex.emplace(upperName(def.forms[f].name), int(f) + 1);
     }
@@ -132,7 +132,7 @@ void ModuleFormManager::prepareCopy(ModuleCopy& copy) {
 const std::vector<ModuleFormManager::FieldSlot>& ModuleFormManager::fieldSlots(int form) const {
     static const std::vector<FieldSlot> none;
     const FormState* st = state(form);
-    return st ? st->slots : none;
+    return st ? st->fieldSlots : none;
 }
 
 int ModuleFormManager::fieldNumber(int form, std::string_view name, int element) const {
@@ -142,7 +142,7 @@ int ModuleFormManager::fieldNumber(int form, std::string_view name, int element)
     const auto it = st->firstSlot.find(upperName(name));
     if (it == st->firstSlot.end())
         return 0;
-    const FieldSlot& first = st->slots[std::size_t(it->second - 1)];
+    const FieldSlot& first = st->fieldSlots[std::size_t(it->second - 1)];
     return element < std::max(1, first.def->elements) ? it->second + element : 0;
 }
 
@@ -248,7 +248,7 @@ int ModuleFormManager::GetMaxCopies(int form) {
 
 int ModuleFormManager::GetFieldCount(int form) {
     const FormState* st = state(form);
-    return st ? int(st->slots.size()) : 0;
+    return st ? int(st->fieldSlots.size()) : 0;
 }
 
 int ModuleFormManager::TestFormFlag(int form, unsigned mask) {
@@ -282,9 +282,9 @@ int ModuleFormManager::GetFormName(char* buffer, int size, int form) {
 
 int ModuleFormManager::GetFieldName(char* buffer, int size, int form, int field) {
     const FormState* st = state(form);
-    if (!st || field < 1 || std::size_t(field) > st->slots.size())
+    if (!st || field < 1 || std::size_t(field) > st->fieldSlots.size())
         return putText(buffer, size, "");
-    return putText(buffer, size, st->slots[std::size_t(field - 1)].def->name);
+    return putText(buffer, size, st->fieldSlots[std::size_t(field - 1)].def->name);
 }
 
 int ModuleFormManager::GetFormTitle(char* buffer, int size, int form) {

@@ -131,7 +131,7 @@ public:
 private:
     ~ModuleFormManager() = default;
     struct FormState {
-        std::vector<FieldSlot> slots;         // index = field number - 1
+        std::vector<FieldSlot> fieldSlots;    // index = field number - 1
         std::map<std::string, int> firstSlot; // upper-cased name -> first field number
         std::vector<std::unique_ptr<ModuleCopy>> copies;
     };
