@@ -134,11 +134,11 @@ bool EfileHost::CreateAndSubmit() {
 }
 
 bool EfileHost::copyToSend(const std::string& path) {
-    if (!pf::makeDir(efile::SendFolder())) {
+    if (!pf::makePrivateDir(efile::SendFolder())) {
         pf::messageBox(kNoSendFolder, pf::MB_OK | pf::MB_ICONEXCLAMATION);
         return false;
     }
-    if (!pf::copyFile(path, efile::SendFolder() + pf::fileName(path))) {
+    if (!pf::copyPrivateFile(path, efile::SendFolder() + pf::fileName(path))) {
         pf::messageBox(kSendCopyFailed, pf::MB_OK | pf::MB_ICONEXCLAMATION);
         return false;
     }

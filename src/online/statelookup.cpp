@@ -8,6 +8,8 @@
 #include "platform/misc.h"
 #include "platform/text.h"
 
+#include <cctype>
+
 namespace qv {
 namespace {
 
@@ -61,10 +63,27 @@ std::string NotReleasedText(const std::string& stateName, const std::string& rel
     return text;
 }
 
+std::string QueryValue(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        }
+    }
+    return out;
+}
+
 std::string LookupRequestObject(const std::string& customerId, const std::string& password,
                                 const std::string& code, unsigned tick) {
-    return "s_state_download/2002StateLookup.asp?ID=" + customerId + "&PW=" + password +
-           "&State=" + code + "&T=" + std::to_string(tick);
+    return "s_state_download/2002StateLookup.asp?ID=" + QueryValue(customerId) +
+           "&PW=" + QueryValue(password) + "&State=" + QueryValue(code) +
+           "&T=" + std::to_string(tick);
 }
 
 void CStateLookup::setTimeoutMs(int ms) {

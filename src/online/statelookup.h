@@ -16,7 +16,10 @@ struct LookupAnswer {
 LookupAnswer ReadLookupAnswer(const std::string& headers);
 // The message for a state not yet released, with its estimated release date when known.
 std::string NotReleasedText(const std::string& stateName, const std::string& releaseDate);
-// The request object of a lookup. The values go in as typed: the service expects them so.
+// `text` percent-encoded for a query: every byte but letters, digits and "-._~" as %XX, so
+// that '#', '%', '&', '+' and spaces reach the service as typed.
+std::string QueryValue(const std::string& text);
+// The request object of a lookup, its values percent-encoded.
 std::string LookupRequestObject(const std::string& customerId, const std::string& password,
                                 const std::string& code, unsigned tick);
 

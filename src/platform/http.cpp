@@ -10,12 +10,27 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdlib>
+
 namespace pf {
 namespace {
 
 std::string& extraCaFile() {
     static std::string path;
     return path;
+}
+
+// The authorities trusted besides the system's: only ever what a test put there. A build
+// made with QV_TEST_CA_HOOK also takes the CA of QUORVA_TEST_CA, so that the outside programs
+// a test starts trust its services; a build without it reads no environment for trust.
+std::string testCaFile() {
+    if (!extraCaFile().empty())
+        return extraCaFile();
+#ifdef QV_TEST_CA_HOOK
+    if (const char* ca = std::getenv("QUORVA_TEST_CA"); ca && *ca)
+        return ca;
+#endif
+    return {};
 }
 
 HttpFailure failureOf(QNetworkReply::NetworkError error) {
@@ -117,9 +132,9 @@ bool Http::post(const HttpRequest& request) {
     }
     r.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    if (!extraCaFile().empty()) {
+    if (const std::string ca = testCaFile(); !ca.empty()) {
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(QString::fromStdString(extraCaFile()));
+        ssl.addCaCertificates(QString::fromStdString(ca));
         r.setSslConfiguration(ssl);
     }
     d->reply = d->manager.post(r, QByteArray::fromStdString(request.body));

@@ -9,6 +9,7 @@
 #include "tallyfeed/ofxreader.h"
 #include "tallyfeed/ofxrequest.h"
 #include "tallyfeed/processingdlg.h"
+#include "tallyfeed/saletext.h"
 #include "tallyfeed/salewriter.h"
 #include "tallyfeed/selectiondlg.h"
 
@@ -137,7 +138,7 @@ void CGainsImporter::chooseAndCreate() {
     if (m_error || m_sales.empty() || !m_federal)
         return;
     CSelectionDlg selection(m_sales);
-    if (pf::execDialog(selection) != QDialog::Accepted)
+    if (pf::execDialog(selection) != QDialog::Accepted || !confirmDoubtfulSales())
         return;
     SaleWriter writer(*m_federal);
     if (writer.write(m_sales) > 0)
@@ -145,6 +146,29 @@ void CGainsImporter::chooseAndCreate() {
     if (writer.limitReached())
         pf::messageBox("You have reached the maximum number Cap Gain forms!",
                        pf::MB_OK | pf::MB_ICONWARNING);
+}
+
+// Negative or zero figures are most likely a service's mistake: they are shown, and imported
+// only when the user says so.
+bool CGainsImporter::confirmDoubtfulSales() const {
+    constexpr int kShown = 10;
+    std::string lines;
+    int count = 0;
+    for (const Sale& sale : m_sales) {
+        const std::string why = doubtfulFigures(sale);
+        if (!why.empty() && ++count <= kShown)
+            lines += sale.description + ": " + why + "\r\n";
+    }
+    if (count == 0)
+        return true;
+    if (count > kShown)
+        lines += "and " + std::to_string(count - kShown) + " more\r\n";
+    const std::string text = std::to_string(count) +
+                             (count == 1 ? " sale carries" : " sales carry") +
+                             " a negative or zero number of shares, cost basis or sales "
+                             "price:\r\n\r\n" +
+                             lines + "\r\nImport the sales as they are?";
+    return pf::messageBox(text, pf::MB_YESNO | pf::MB_ICONQUESTION) == pf::IDYES;
 }
 
 void CGainsImporter::fail(const std::string& reason) {

@@ -29,6 +29,7 @@ private:
     void readLines(pf::Http& http);
     void serviceMessage(const std::string& message);
     void chooseAndCreate();
+    bool confirmDoubtfulSales() const;
     // Sets the error flag; `reason` is shown under the general message.
     void fail(const std::string& reason);
 

@@ -65,11 +65,6 @@ bool ReadProgramParameters(const std::string& text, std::string& region, std::st
     return region.size() == 4 && !module.empty() && module.find(',') == std::string::npos;
 }
 
-void TrustConfiguredCa() {
-    if (const char* ca = std::getenv("QUORVA_EXTRA_CA"); ca && *ca)
-        pf::setHttpExtraCaFile(ca);
-}
-
 std::string DownloadServiceHost() {
     return pf::Profile::app().getString("Online", "StateLookupHost", kDefaultHost);
 }

@@ -22,9 +22,6 @@ private:
 
 // The parameters both programs take: "1040,CONS,<region>,<module>". False when they are not.
 bool ReadProgramParameters(const std::string& text, std::string& region, std::string& module);
-// Trusts the certificates of the PEM file QUORVA_EXTRA_CA names as well as the system's (the
-// test services' own authority).
-void TrustConfiguredCa();
 // The service's host ("host[:port]") from the settings the program shares, with its default.
 std::string DownloadServiceHost();
 // Fetches an https address of the service into `path`; false with a reason. `status` gets the

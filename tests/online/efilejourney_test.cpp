@@ -87,10 +87,11 @@ protected:
         ASSERT_EQ("", service.failure());
         ASSERT_TRUE(service.reset());
         pointAt(service.httpsPort(), service.ftpsPort());
-        // Short waits keep the slow-service cases short; the service's CA is trusted.
+        // Short waits keep the slow-service cases short; the service's CA is trusted through
+        // the test build's hook (a settings file cannot widen trust).
         qvtest::writeFile(pf::progDir() + "Transmit.ini",
-                          "[Transmit]\nCAFile=" + service.caFile() +
-                              "\nTimeoutSeconds=1\nConnectTimeoutSeconds=3\n");
+                          "[Transmit]\nTimeoutSeconds=1\nConnectTimeoutSeconds=3\n");
+        setenv("QUORVA_TEST_CA", service.caFile().c_str(), 1);
         pf::Profile::app().writeString("Online", "EFilePassword", EfileService::kPassword);
         pf::Profile::app().writeString("Modules", "IL", "1");
         app = std::make_unique<qv::CTaxApp>();
@@ -102,6 +103,7 @@ protected:
         if (app)
             app->ExitInstance();
         app.reset();
+        unsetenv("QUORVA_TEST_CA");
     }
 
     void pointAt(int http, int ftp) {
@@ -263,6 +265,10 @@ TEST_F(EfileJourney, FiledOverHttpsThenFtpsThenKeptAndSentLater) {
     qvtest::expectBox(kReady, pf::IDOK, pf::MB_OK | pf::MB_ICONINFORMATION);
     EXPECT_TRUE(press("IDC_TRANSEFFILELATER"));
     EXPECT_EQ(qvtest::readFile(efile()), qvtest::readFile(pf::writableProgDir() + "SEND/" + kName));
+    EXPECT_EQ(fs::perms::owner_all,
+              fs::status(pf::writableProgDir() + "SEND").permissions() & fs::perms::all);
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write,
+              fs::status(pf::writableProgDir() + "SEND/" + kName).permissions() & fs::perms::all);
     EXPECT_TRUE(federalFlag("EFileFTPOK"));
 
     // The upload password is in no file but the settings: not the return, the e-file file, the

@@ -2,14 +2,16 @@
 """A stand-in for the state download service: the state lookup, the state installers and the
 program updates, over HTTPS on 127.0.0.1.
 
-It makes its certificates when it starts (a test CA and a server certificate it signed, and a
-second CA with its own server certificate for the refused-certificate case), listens on two
-ports and prints one JSON line: {"port": P, "otherCaPort": Q, "ca": "DIR/ca.pem",
+It makes its certificates when it starts (a test CA and a server certificate it signed; for the
+refused-certificate cases a second CA with its own server certificate, an expired certificate
+and one for another host name, both of the test CA), listens on four ports and prints one JSON
+line: {"port": P, "otherCaPort": Q, "expiredPort": R, "wrongHostPort": S, "ca": "DIR/ca.pem",
 "log": "DIR/requests.log"}. It ends when its standard input closes.
 
   POST /s_state_download/2002StateLookup.asp?ID=..&PW=..&State=..&T=..
       answers 200 with its verdict in the header X-Lookup-Status; the customer ID chooses the
-      answer (ACCOUNTS), a wrong password gives CUSTOMER NOT FOUND
+      answer (ACCOUNTS), a wrong password gives CUSTOMER NOT FOUND; the values are
+      percent-encoded
   POST /s_state_download/packages/qv02<st>.exe     the state's installer from --packages
   POST /s_state_download/updates/2002/<MODULE>.qvu  an update package from --updates
 
@@ -31,11 +33,14 @@ from urllib.parse import parse_qsl, urlsplit
 from testca import make_ca, make_server_cert
 
 PASSWORD = "Sn0w-Owl&7"
+# A password made of the characters a URL gives meaning to.
+HOSTILE_PASSWORD = "a#b%41&State=TX+ c"
 RELEASE_DATE = "02/15/2003"
 
 # Customer ID -> how the lookup answers.
 ACCOUNTS = {
     "cust01": "verdict",      # STATE AVAILABLE when the state's installer is there
+    "hostile": "verdict",     # the same, with HOSTILE_PASSWORD
     "unclear": "unclear",
     "nodate": "nodate",       # STATE NOT RELEASED without a date
     "cut": "cut",             # the answer ends early
@@ -65,7 +70,6 @@ class Handler(BaseHTTPRequestHandler):
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
         self.rfile.read(length)
-        # The lookup's values come as typed, unescaped; split on '&' only before a known key.
         url = urlsplit(self.path)
         if url.path == "/s_state_download/2002StateLookup.asp":
             return self.lookup(url.query)
@@ -79,10 +83,15 @@ class Handler(BaseHTTPRequestHandler):
         self.answer(404, {})
 
     def lookup(self, query):
-        fields = dict(re.findall(r"(?:^|&)(ID|PW|State|T)=(.*?)(?=&(?:ID|PW|State|T)=|$)",
-                                 query))
+        # The values come percent-encoded; a key given twice (a value that broke out of its
+        # place) leaves the answer to the first, as a web server would.
+        fields = {}
+        for key, value in parse_qsl(query, keep_blank_values=True, encoding="latin-1"):
+            fields.setdefault(key, value)
+        self.log("lookup keys %s" % ",".join(key for key, _ in
+                                             parse_qsl(query, keep_blank_values=True)))
         customer, state = fields.get("ID", ""), fields.get("State", "")
-        password_ok = fields.get("PW") == PASSWORD
+        password_ok = fields.get("PW") == (HOSTILE_PASSWORD if customer == "hostile" else PASSWORD)
         self.log("lookup ID=%s State=%s T=%s password=%s" % (
             customer, state, fields.get("T", ""), "ok" if password_ok else "wrong"))
         kind = ACCOUNTS.get(customer)
@@ -185,9 +194,15 @@ def main():
     other_key, other_cert = make_ca(args.dir, "otherca")
     server_key, server_cert = make_server_cert(args.dir, "server", ca_key, ca_cert)
     stray_key, stray_cert = make_server_cert(args.dir, "otherserver", other_key, other_cert)
+    expired_key, expired_cert = make_server_cert(args.dir, "expired", ca_key, ca_cert,
+                                                 expired=True)
+    wrong_key, wrong_cert = make_server_cert(args.dir, "wronghost", ca_key, ca_cert,
+                                             hosts="DNS:download.elsewhere.example")
     port = serve(server_cert, server_key)
     other_port = serve(stray_cert, stray_key)
-    print(json.dumps({"port": port, "otherCaPort": other_port, "ca": ca_cert,
+    print(json.dumps({"port": port, "otherCaPort": other_port,
+                      "expiredPort": serve(expired_cert, expired_key),
+                      "wrongHostPort": serve(wrong_cert, wrong_key), "ca": ca_cert,
                       "log": Handler.log_path}), flush=True)
     sys.stdin.read()  # until the test closes the pipe or ends
 

@@ -49,6 +49,10 @@ TEST_F(GainsImport, RoundingDescriptionsAndAnOpenSale) {
         login(account);
         processing();
         selectAll();
+        qvtest::expectBox("1 sale carries a negative or zero number of shares, cost basis or "
+                          "sales price:\r\n\r\n100SH ABC: sales price -100.50\r\n\r\nImport "
+                          "the sales as they are?",
+                          pf::IDYES, pf::MB_YESNO | pf::MB_ICONQUESTION);
         qvtest::expectBox(kSuccess, pf::IDOK);
         EXPECT_EQ(1, import());
         // 100.00 -> 10000, 100.49 -> 10000, 100.50 -> 10100, -100.50 -> -10100.
@@ -57,6 +61,27 @@ TEST_F(GainsImport, RoundingDescriptionsAndAnOpenSale) {
             "100SH ABC|01/05/2000|06/05/2002|10100|-10100|LONG|-|0",
         };
         EXPECT_EQ(expected, worksheets());
+    }
+}
+
+// Negative or zero shares, basis or price are shown before anything is written; No imports
+// nothing, Yes imports the sales as they came.
+TEST_F(GainsImport, DoubtfulFiguresAreConfirmedFirst) {
+    const std::string question =
+        "3 sales carry a negative or zero number of shares, cost basis or sales price:\r\n\r\n"
+        "-5SH ALPHA BET: shares not positive\r\n10SH OMG: cost basis -40.00, sales price "
+        "0.00\r\n0SH SIG: shares not positive\r\n\r\nImport the sales as they are?";
+    for (const int answer : {pf::IDNO, pf::IDYES}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(doc->OnNewDocument());
+        login("doubtful");
+        processing();
+        selectAll();
+        qvtest::expectBox(question, answer, pf::MB_YESNO | pf::MB_ICONQUESTION);
+        if (answer == pf::IDYES)
+            qvtest::expectBox(kSuccess, pf::IDOK);
+        EXPECT_EQ(answer == pf::IDYES ? 1 : 0, import());
+        EXPECT_EQ(answer == pf::IDYES ? 4 : 0, copies("USDCAPGAIN"));
     }
 }
 
