@@ -7,21 +7,38 @@
 
 namespace qv::efile {
 
-TransmitterLink::TransmitterLink(CDetailsStore* store, std::string libraryPath)
-    : m_store(store), m_libraryPath(std::move(libraryPath)) {}
+namespace {
+
+int stopRequested(void* flag) {
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
+} // namespace
+
+TransmitterLink::TransmitterLink(CDetailsStore* store, std::string libraryPath,
+                                 const std::atomic<bool>* stop)
+    : m_store(store), m_libraryPath(std::move(libraryPath)), m_stop(stop) {}
 
 bool TransmitterLink::run(const std::function<int(CEFTransmitter&)>& operation) const {
+    if (m_stop && m_stop->load())
+        return false;
     pf::Library* library =
         pf::Library::load(m_libraryPath.empty() ? pf::progDir() + "Transmit.so" : m_libraryPath);
     if (!library)
         return false;
     const auto get = reinterpret_cast<GetEFTransmitterProc>(library->resolve("GetEFTransmitter"));
     CEFTransmitter* transmitter = get ? get() : nullptr;
+    const auto setCheck =
+        reinterpret_cast<SetTransmitCancelCheckProc>(library->resolve("SetTransmitCancelCheck"));
+    if (setCheck && m_stop)
+        setCheck(&stopRequested, const_cast<std::atomic<bool>*>(m_stop));
     int result = 0;
     if (transmitter && transmitter->Initialize()) {
         transmitter->SetDetailsStore(m_store);
         result = operation(*transmitter);
     }
+    if (setCheck && m_stop)
+        setCheck(nullptr, nullptr);
     library->release();
     return result != 0;
 }

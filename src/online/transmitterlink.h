@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -14,8 +15,11 @@ namespace qv::efile {
 // fails to load or initialize fails the operation.
 class TransmitterLink final {
 public:
-    // `libraryPath` empty: Transmit.so in the program directory.
-    explicit TransmitterLink(CDetailsStore* store, std::string libraryPath = {});
+    // `libraryPath` empty: Transmit.so in the program directory. With a `stop` flag (set by
+    // another thread) an operation does not start once it is set and a transfer under way
+    // ends, when the library offers SetTransmitCancelCheck.
+    explicit TransmitterLink(CDetailsStore* store, std::string libraryPath = {},
+                             const std::atomic<bool>* stop = nullptr);
 
     bool BuildEfile(const std::string& returnPath, const std::string& outputPath) const;
     bool PackEfile(const std::string& key, const std::string& inputPath,
@@ -32,6 +36,7 @@ private:
 
     CDetailsStore* m_store;
     std::string m_libraryPath;
+    const std::atomic<bool>* m_stop;
 };
 
 } // namespace qv::efile

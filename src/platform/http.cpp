@@ -1,5 +1,8 @@
 #include "platform/http.h"
 
+#include "platform/profile.h"
+
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
@@ -10,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace pf {
@@ -62,6 +66,7 @@ HttpFailure failureOf(QNetworkReply::NetworkError error) {
 
 struct Http::Impl {
     QNetworkAccessManager manager;
+    QElapsedTimer clock; // since the request went out
     QPointer<QNetworkReply> reply;
     HttpRequest request;
     HttpFailure failure = HttpFailure::None;
@@ -77,13 +82,21 @@ struct Http::Impl {
             reply->abort();
         }
     }
-    bool finished() const { return !reply || reply->isFinished(); }
-    // Waits for the next event of the reply; false when the timeout ran out first.
-    bool waitForProgress();
+    int remainingMs() const {
+        return int(std::max<qint64>(0, request.deadlineMs - clock.elapsed()));
+    }
+    bool stopped() const { return request.stop && request.stop->load(); }
+    // Waits for the next event of the reply; a timeout, the deadline or the stop flag first
+    // ends the exchange as a failure.
+    void waitForProgress();
+    // Fails the exchange when it was stopped or is past its deadline; true when it goes on.
+    bool stillGoing();
     void checkSize();
 };
 
-bool Http::Impl::waitForProgress() {
+void Http::Impl::waitForProgress() {
+    if (!stillGoing())
+        return;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -92,12 +105,32 @@ bool Http::Impl::waitForProgress() {
         timedOut = true;
         loop.quit();
     });
+    // The stop flag is set from another thread; it is looked at a few times a second.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (stopped())
+            loop.quit();
+    });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(request.timeoutMs);
+    const bool deadlineFirst = remainingMs() < request.timeoutMs;
+    timer.start(std::min(request.timeoutMs, remainingMs()));
+    if (request.stop)
+        poll.start(50);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return !timedOut;
+    if (timedOut)
+        fail(deadlineFirst ? HttpFailure::Deadline : HttpFailure::Timeout);
+    else
+        stillGoing();
+}
+
+bool Http::Impl::stillGoing() {
+    if (stopped())
+        fail(HttpFailure::Cancelled);
+    else if (clock.elapsed() >= request.deadlineMs)
+        fail(HttpFailure::Deadline);
+    return failure == HttpFailure::None;
 }
 
 void Http::Impl::checkSize() {
@@ -116,6 +149,7 @@ Http::~Http() {
 bool Http::post(const HttpRequest& request) {
     close();
     d->request = request;
+    d->clock.start();
     d->failure = HttpFailure::None;
     d->received = 0;
     d->headersIn = false;
@@ -150,8 +184,7 @@ bool Http::post(const HttpRequest& request) {
             d->detail = d->reply->errorString().toStdString();
             break;
         }
-        if (!d->waitForProgress())
-            d->fail(HttpFailure::Timeout);
+        d->waitForProgress();
     }
     if (d->headersIn && contentLength() > request.maxAnswerBytes)
         d->fail(HttpFailure::TooLarge);
@@ -188,7 +221,7 @@ std::int64_t Http::contentLength() const {
 }
 
 bool Http::readLine(std::string& line) {
-    while (d->failure == HttpFailure::None && d->reply) {
+    while (d->failure == HttpFailure::None && d->reply && d->stillGoing()) {
         d->checkSize();
         if (d->failure != HttpFailure::None)
             break;
@@ -210,14 +243,13 @@ bool Http::readLine(std::string& line) {
                 d->detail = reply.errorString().toStdString();
             break;
         }
-        if (!d->waitForProgress())
-            d->fail(HttpFailure::Timeout);
+        d->waitForProgress();
     }
     return false;
 }
 
 bool Http::read(std::string& piece) {
-    while (d->failure == HttpFailure::None && d->reply) {
+    while (d->failure == HttpFailure::None && d->reply && d->stillGoing()) {
         d->checkSize();
         if (d->failure != HttpFailure::None)
             break;
@@ -235,8 +267,7 @@ bool Http::read(std::string& piece) {
                 d->detail = reply.errorString().toStdString();
             break;
         }
-        if (!d->waitForProgress())
-            d->fail(HttpFailure::Timeout);
+        d->waitForProgress();
     }
     return false;
 }
@@ -263,6 +294,11 @@ std::string Http::failureText() const {
         return "The service's certificate could not be verified, so no data was exchanged.";
     case HttpFailure::Timeout:
         return "The service did not answer in time.";
+    case HttpFailure::Deadline:
+        return "The service took longer than " + std::to_string(d->request.deadlineMs / 1000) +
+               " seconds in all.";
+    case HttpFailure::Cancelled:
+        return "The request was cancelled.";
     case HttpFailure::Closed:
         return "The connection was closed before the whole answer arrived.";
     case HttpFailure::TooLarge:
@@ -272,6 +308,11 @@ std::string Http::failureText() const {
         break;
     }
     return d->detail.empty() ? "The request failed." : "The request failed: " + d->detail + ".";
+}
+
+int networkDeadlineMs() {
+    const int seconds = Profile::app().getInt("Online", "NetworkDeadlineSeconds", 120);
+    return (seconds > 0 ? seconds : 120) * 1000;
 }
 
 void setHttpExtraCaFile(const std::string& pemPath) {

@@ -116,6 +116,10 @@ QUORVA_EXPORT CEFTransmitter* GetEFTransmitter() {
     return &transmitter;
 }
 
+QUORVA_EXPORT void SetTransmitCancelCheck(TransmitCancelCheck check, void* context) {
+    qv::transmit::SetCancelCheck(check, context);
+}
+
 QUORVA_EXPORT std::uint64_t QuorvaFileVersion() {
     return QuorvaMakeVersion(1, 0, 0, 0);
 }

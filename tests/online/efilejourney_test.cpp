@@ -11,8 +11,10 @@
 #include "modules/taxmodule.h"
 #include "online/efilefile.h"
 #include "online/transmitterlink.h"
+#include "platform/dialogs.h"
 #include "platform/hostaddress.h"
 #include "platform/messagebox.h"
+#include "platform/networktask.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/shell.h"
@@ -28,6 +30,8 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -315,6 +319,37 @@ TEST_F(EfileJourney, BadAnswersAndRefusedServicesAskToRetryWithoutHanging) {
         EXPECT_LT(seconds, 20) << c.name;
         EXPECT_TRUE(fs::exists(efile())) << c.name;
         EXPECT_FALSE(federalFlag("EFileFTPOK")) << c.name;
+    }
+}
+
+// A service that holds the upload for half a minute: Cancel in the upload's window ends the
+// three attempts at once without asking to retry, and the overall deadline ends them as a
+// failure the user may retry. Either way the e-file file stays for later.
+TEST_F(EfileJourney, CancelAndTheDeadlineEndASlowUpload) {
+    EfileService& service = EfileService::instance();
+    qvtest::writeFile(pf::progDir() + "Transmit.ini",
+                      "[Transmit]\nTimeoutSeconds=60\nConnectTimeoutSeconds=3\n");
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancel" : "deadline");
+        ASSERT_TRUE(service.reset());
+        pointAt(service.httpsPort(), service.otherCaFtpsPort());
+        service.command("http slow");
+        pf::Profile::app().writeInt("Online", "NetworkDeadlineSeconds", cancel ? 120 : 2);
+        bool windowShown = false;
+        pf::setNetworkTaskHook([&windowShown, cancel](QDialog& window) {
+            windowShown = true;
+            EXPECT_EQ("Submit E-files", window.windowTitle().toStdString());
+            if (cancel)
+                QTimer::singleShot(500, &window,
+                                   [&window] { pf::dlgItemAs<QPushButton>(&window, 2)->click(); });
+        });
+        if (!cancel)
+            qvtest::expectBox(kRetry, pf::IDNO);
+        EXPECT_TRUE(press("IDC_CREATEEFFILE"));
+        pf::setNetworkTaskHook({});
+        EXPECT_TRUE(windowShown);
+        EXPECT_TRUE(fs::exists(efile()));
+        EXPECT_FALSE(federalFlag("EFileFTPOK"));
     }
 }
 

@@ -168,6 +168,7 @@ ACCOUNTS = {
     "malformed": "malformed",
     "badamount": "badamount",
     "doubtful": "doubtful",
+    "trickle": "trickle",
 }
 
 TEMPLATE = [
@@ -305,6 +306,22 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(data[:200])
         self.wfile.flush()
         time.sleep(60)
+        self.close_connection = True
+
+    def answer_trickle(self):
+        """One byte every 0.3 s: never silent long enough for the no-progress timeout."""
+        data = body(answer_lines(TABLE))
+        self.send_response(200)
+        self.send_header("Content-Type", "application/x-ofx")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        try:
+            for i in range(len(data)):
+                self.wfile.write(data[i:i + 1])
+                self.wfile.flush()
+                time.sleep(0.3)
+        except OSError:
+            pass  # the client gave up, as it should
         self.close_connection = True
 
     def answer_huge(self):

@@ -13,7 +13,8 @@ line: {"port": P, "otherCaPort": Q, "expiredPort": R, "wrongHostPort": S, "ca": 
       answer (ACCOUNTS), a wrong password gives CUSTOMER NOT FOUND; the values are
       percent-encoded
   POST /s_state_download/packages/qv02<st>.exe     the state's installer from --packages
-  POST /s_state_download/updates/2002/<MODULE>.qvu  an update package from --updates
+  POST /s_state_download/updates/2002/<MODULE>.qvu  an update package from --updates, sent
+      one byte every 0.2 s when <MODULE>.qvu.trickle is there too
 
 Every request is logged on one line without the password (only whether it matched).
 """
@@ -48,6 +49,7 @@ ACCOUNTS = {
     "huge": "huge",           # a body far longer than any answer
     "hugelen": "hugelen",     # a Content-Length far longer than any answer
     "slow": "slow",           # no answer for a minute
+    "trickle": "trickle",     # STATE AVAILABLE, its body one byte every 0.2 s for a minute
     "garbage": "garbage",     # not HTTP at all
     "broken": "broken",       # status 500 carrying a verdict
 }
@@ -78,7 +80,10 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_file(os.path.join(self.packages, match.group(1)), "package")
         match = re.fullmatch(r"/s_state_download/updates/2002/([A-Z]{2,3})\.qvu", url.path)
         if match:
-            return self.send_file(os.path.join(self.updates, match.group(1) + ".qvu"), "update")
+            path = os.path.join(self.updates, match.group(1) + ".qvu")
+            if os.path.exists(path + ".trickle"):
+                return self.trickle_file(path)
+            return self.send_file(path, "update")
         self.log("unknown %s" % url.path)
         self.answer(404, {})
 
@@ -153,6 +158,21 @@ class Handler(BaseHTTPRequestHandler):
         time.sleep(60)
         self.close_connection = True
 
+    def lookup_trickle(self, state):
+        body = b"." * 300
+        self.send_response(200)
+        self.send_header("X-Lookup-Status", "STATE AVAILABLE")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            for i in range(len(body)):
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+                time.sleep(0.2)
+        except OSError:
+            pass  # the client gave up, as it should
+        self.close_connection = True
+
     def lookup_garbage(self, state):
         self.wfile.write(b"STATE AVAILABLE\r\n\x00\x01\x02 not an answer\r\n\r\n")
         self.wfile.flush()
@@ -160,6 +180,23 @@ class Handler(BaseHTTPRequestHandler):
 
     def lookup_broken(self, state):
         self.answer(500, {"X-Lookup-Status": "STATE AVAILABLE"})
+
+    def trickle_file(self, path):
+        """The file one byte every 0.2 s: never silent long enough for a no-progress timeout."""
+        self.log("trickle %s" % os.path.basename(path))
+        with open(path, "rb") as f:
+            data = f.read()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        try:
+            for i in range(len(data)):
+                self.wfile.write(data[i:i + 1])
+                self.wfile.flush()
+                time.sleep(0.2)
+        except OSError:
+            pass  # the client gave up, as it should
+        self.close_connection = True
 
     def send_file(self, path, kind):
         self.log("%s %s" % (kind, os.path.basename(path)))

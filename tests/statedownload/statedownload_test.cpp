@@ -303,8 +303,7 @@ TEST_F(StateDownloadTest, UpdaterRefusesPackagesNotSignedForWhatTheyWrite) {
         {"unsigned", [&] { qvtest::writeFile(fed, "MZ not a package at all"); }},
         {"signed by another key", [&] { writeUpdate(fed, {harmless}, {"FED"}, stranger); }},
         {"signed for another module", [&] { writeUpdate(fed, {harmless}, {"IL"}); }},
-        {"replacing the program",
-         [&] { writeUpdate(fed, {harmless, {"quorva02", "#!/bin/sh
+        {"replacing the program", [&] { writeUpdate(fed, {harmless, {"quorva02", "#!/bin/sh
 ", true}}, {"FED"}); }},
         {"widening trust",
          [&] { writeUpdate(fed, {harmless, {"Transmit.ini", "[Transmit]
@@ -319,6 +318,21 @@ TEST_F(StateDownloadTest, UpdaterRefusesPackagesNotSignedForWhatTheyWrite) {
         EXPECT_EQ(program, qvtest::readFile(progDir + "quorva02"));
         EXPECT_FALSE(fs::exists(progDir + "Transmit.ini"));
     }
+}
+
+// A service that trickles the update one byte at a time is given up at the overall deadline
+// instead of holding the updater for as long as it likes.
+TEST_F(StateDownloadTest, UpdaterGivesUpOnATricklingServiceAtTheDeadline) {
+    const std::string fed = StateDownloadService::instance().updatesDir() + "FED.qvu";
+    writeUpdate(fed, {{"UPDATE.TXT", "trickled"}}, {"FED"});
+    qvtest::writeFile(fed + ".trickle", "");
+    pf::Profile::app().writeInt("Online", "NetworkDeadlineSeconds", 2);
+    pf::Profile::app().sync();
+    EXPECT_EQ(1, runOutside(program("2002Upd"), "1040,CONS,0003,FED"));
+    fs::remove(fed + ".trickle");
+    EXPECT_FALSE(fs::exists(qvtest::env().progDir + "UPDATE.TXT"));
+    EXPECT_NE(std::string::npos,
+              qvtest::readFile(StateDownloadService::instance().logFile()).find("trickle FED.qvu"));
 }
 
 // The downloader runs only an installer signed for the state it was asked for.

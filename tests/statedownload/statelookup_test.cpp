@@ -4,11 +4,16 @@
 #include "testenv.h"
 
 #include "online/statelookup.h"
+#include "platform/dialogs.h"
 #include "platform/http.h"
 #include "platform/messagebox.h"
 #include "platform/misc.h"
+#include "platform/networktask.h"
+#include "platform/profile.h"
 #include "platform/shell.h"
 
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -63,8 +68,9 @@ TEST(LookupAnswerTest, MarkersInTheirOrderAndTheReleaseDate) {
         EXPECT_EQ(c.kind, answer.kind);
         EXPECT_EQ(c.date, answer.releaseDate);
     }
-    EXPECT_EQ("s_state_download/2002StateLookup.asp?ID=ab%20c&PW=p%26w%23%2541%2B~x.-_&State=OH&T=42",
-              qv::LookupRequestObject("ab c", "p&w#%41+~x.-_", "OH", 42));
+    EXPECT_EQ(
+        "s_state_download/2002StateLookup.asp?ID=ab%20c&PW=p%26w%23%2541%2B~x.-_&State=OH&T=42",
+        qv::LookupRequestObject("ab c", "p&w#%41+~x.-_", "OH", 42));
     EXPECT_EQ("%E9%00%FF", qv::QueryValue(std::string("\xe9\0\xff", 3)));
 }
 
@@ -130,6 +136,28 @@ TEST_F(StateLookupTest, BrokenAnswersEndSilentlyAndPromptly) {
         EXPECT_FALSE(ask(customer, "Ohio"));
         EXPECT_LT(pf::tickCount() - start, 10000u);
     }
+    EXPECT_TRUE(qvtest::shownBoxes().empty());
+}
+
+// The lookup runs in its own window with Cancel: Cancel ends a lookup the service holds, and
+// the overall deadline one it trickles; both silently, as a failed lookup.
+TEST_F(StateLookupTest, CancelAndTheDeadlineEndAHeldLookup) {
+    pf::Profile::app().writeInt("Online", "NetworkDeadlineSeconds", 2);
+    bool windowShown = false;
+    pf::setNetworkTaskHook([&windowShown](QDialog& window) {
+        windowShown = true;
+        EXPECT_EQ("Install State Module", window.windowTitle().toStdString());
+    });
+    EXPECT_FALSE(ask("trickle", "Ohio"));
+    EXPECT_TRUE(windowShown);
+
+    pf::Profile::app().writeInt("Online", "NetworkDeadlineSeconds", 120);
+    pf::setNetworkTaskHook([](QDialog& window) {
+        QTimer::singleShot(300, &window,
+                           [&window] { pf::dlgItemAs<QPushButton>(&window, 2)->click(); });
+    });
+    EXPECT_FALSE(ask("slow", "Ohio"));
+    pf::setNetworkTaskHook({});
     EXPECT_TRUE(qvtest::shownBoxes().empty());
 }
 

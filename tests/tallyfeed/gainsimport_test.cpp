@@ -1,6 +1,9 @@
 #include "gainsimporttest.h"
 
 #include "platform/paths.h"
+#include "platform/profile.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -118,36 +121,38 @@ TEST_F(GainsImport, AnyOtherServiceMessageEndsTheImport) {
 }
 
 // Every fault ends with the general message and its reason, and leaves the return as it was.
+// A service that trickles one byte at a time is stopped by the overall deadline.
 TEST_F(GainsImport, FaultsLeaveTheReturnAsItWas) {
     const OfxService& service = OfxService::instance();
     const struct {
         const char* account;
         bool otherCa;
         int timeoutMs;
-        bool answered; // the Processing dialog comes up
         std::string reason;
     } cases[] = {
-        {"investor", true, 10000, false,
+        {"investor", true, 10000,
          "The service's certificate could not be verified, so no data was exchanged."},
-        {"broken", false, 10000, false, "The service answered with status 500."},
-        {"hugelength", false, 10000, false, "The answer is larger than 16 MB."},
-        {"huge", false, 10000, true, "The answer is larger than 16 MB."},
-        {"cut", false, 10000, true, "The connection was closed before the whole answer arrived."},
+        {"broken", false, 10000, "The service answered with status 500."},
+        {"hugelength", false, 10000, "The answer is larger than 16 MB."},
+        {"huge", false, 10000, "The answer is larger than 16 MB."},
+        {"cut", false, 10000, "The connection was closed before the whole answer arrived."},
         // Long enough for the headers on a loaded machine; the service then stalls.
-        {"slow", false, 1500, true, "The service did not answer in time."},
-        {"malformed", false, 10000, true,
+        {"slow", false, 1500, "The service did not answer in time."},
+        {"trickle", false, 10000, "The service took longer than 3 seconds in all."},
+        {"malformed", false, 10000,
          "The answer could not be read. Line 20: the tag \"</SALESPR\" is not closed."},
-        {"badamount", false, 10000, true,
+        {"badamount", false, 10000,
          "The answer could not be read. Line 28: <COSTBASIS> holds \"5,000.00\", which is no "
          "amount."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.account);
+        const bool trickle = std::string(c.account) == "trickle";
+        pf::Profile::app().writeInt("Online", "NetworkDeadlineSeconds", trickle ? 3 : 120);
         ASSERT_TRUE(doc->OnNewDocument());
         useService(c.otherCa ? service.otherCaPort() : service.port(), c.timeoutMs);
         login(c.account);
-        if (c.answered)
-            processing();
+        processing();
         qvtest::expectBox(std::string(kError) + "\r\n\r\n" + c.reason, pf::IDOK,
                           pf::MB_OK | pf::MB_ICONWARNING);
         EXPECT_EQ(0, import());
@@ -156,6 +161,23 @@ TEST_F(GainsImport, FaultsLeaveTheReturnAsItWas) {
         EXPECT_EQ(0, copies("USDCAPGAIN"));
         EXPECT_FALSE(field("USSchD", 1, "GAINSKEEPERIMPORT")->IsSet());
         EXPECT_FALSE(doc->isModified());
+    }
+}
+
+// Cancel in the Processing dialog ends the import at once, whatever the service is doing,
+// and says nothing more.
+TEST_F(GainsImport, CancelEndsTheImportQuietly) {
+    useService(OfxService::instance().port(), 60000);
+    for (const char* account : {"slow", "trickle"}) {
+        SCOPED_TRACE(account);
+        login(account);
+        pf::queueDialogCallback([](QDialog& dialog) {
+            EXPECT_EQ("Processing", dialog.windowTitle().toStdString());
+            QTimer::singleShot(300, &dialog, [&dialog] { click(dialog, 2); });
+        });
+        EXPECT_EQ(0, import());
+        EXPECT_TRUE(qvtest::shownBoxes().empty());
+        EXPECT_EQ(0, copies("USDCAPGAIN"));
     }
 }
 
