@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -150,12 +151,11 @@ bool SignedPackage::trustedSignature(const std::string& message, const std::stri
             EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key, sizeof key),
             &EVP_PKEY_free);
         std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
-                                                                   &EVP_MD_CTX_free);
+                                                                    &EVP_MD_CTX_free);
         if (!pkey || !ctx ||
             EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
             continue;
-        if (EVP_DigestVerify(ctx.get(),
-                             reinterpret_cast<const unsigned char*>(signature.data()),
+        if (EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()),
                              signature.size(),
                              reinterpret_cast<const unsigned char*>(message.data()),
                              message.size()) == 1)

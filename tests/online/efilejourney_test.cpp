@@ -301,6 +301,10 @@ TEST_F(EfileJourney, BadAnswersAndRefusedServicesAskToRetryWithoutHanging) {
         {"slow", [&] { service.command("http slow"); }},
         {"malformed", [&] { service.command("http malformed"); }},
         {"other CA", [&] { pointAt(service.otherCaHttpsPort(), service.otherCaFtpsPort()); }},
+        {"expired certificate",
+         [&] { pointAt(service.expiredHttpsPort(), service.expiredFtpsPort()); }},
+        {"another host's certificate",
+         [&] { pointAt(service.wrongHostHttpsPort(), service.wrongHostFtpsPort()); }},
         {"wrong password",
          [&] { pf::Profile::app().writeString("Online", "EFilePassword", "not-the-password"); }},
     };

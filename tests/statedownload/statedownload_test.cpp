@@ -296,7 +296,7 @@ TEST_F(StateDownloadTest, UpdaterRefusesPackagesNotSignedForWhatTheyWrite) {
     const std::string fed = StateDownloadService::instance().updatesDir() + "FED.qvu";
     const std::string progDir = qvtest::env().progDir;
     qvtest::writeFile(progDir + "UPDATE.TXT", "as it was");
-    const std::string program = qvtest::readFile(progDir + "quorva02");
+    const std::string programBytes = qvtest::readFile(progDir + "quorva02");
     const qvpkg::PackageFile harmless{"UPDATE.TXT", "hostile"};
     const std::string stranger = strangerKey();
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
@@ -313,9 +313,9 @@ TEST_F(StateDownloadTest, UpdaterRefusesPackagesNotSignedForWhatTheyWrite) {
     for (const auto& [what, arrange] : cases) {
         SCOPED_TRACE(what);
         arrange();
-        EXPECT_EQ(1, runOutside(this->program("2002Upd"), "1040,CONS,0003,FED"));
+        EXPECT_EQ(1, runOutside(program("2002Upd"), "1040,CONS,0003,FED"));
         EXPECT_EQ("as it was", qvtest::readFile(progDir + "UPDATE.TXT"));
-        EXPECT_EQ(program, qvtest::readFile(progDir + "quorva02"));
+        EXPECT_EQ(programBytes, qvtest::readFile(progDir + "quorva02"));
         EXPECT_FALSE(fs::exists(progDir + "Transmit.ini"));
     }
 }
