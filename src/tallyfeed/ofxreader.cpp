@@ -309,10 +309,9 @@ void OfxReader::setName(const std::string& value) {
 void OfxReader::setShares(const std::string& value) {
     // A count is doubtful when it is negative or has no digit other than zero ("-5", "0.00").
     const std::string_view count = trim(value);
-    m_sale.sharesNotPositive =
-        (!count.empty() && count.front() == '-') ||
-        (count.find_first_of("0123456789") != std::string_view::npos &&
-         count.find_first_of("123456789") == std::string_view::npos);
+    m_sale.sharesNotPositive = (!count.empty() && count.front() == '-') ||
+                               (count.find_first_of("0123456789") != std::string_view::npos &&
+                                count.find_first_of("123456789") == std::string_view::npos);
     std::string& d = m_sale.description;
     d = (value + "SH").substr(0, kDescriptionLength);
     if (!m_name.empty() && d.size() + 1 < kDescriptionLength)

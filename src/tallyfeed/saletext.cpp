@@ -48,7 +48,9 @@ std::int32_t dayNumber(int year, int month, int day) {
 
 std::string doubtfulFigures(const Sale& sale) {
     std::string text;
-    const auto add = [&text](const std::string& what) { text += (text.empty() ? "" : ", ") + what; };
+    const auto add = [&text](const std::string& what) {
+        text += (text.empty() ? "" : ", ") + what;
+    };
     if (sale.sharesNotPositive)
         add("shares not positive");
     if (sale.basis <= 0)

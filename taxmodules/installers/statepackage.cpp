@@ -56,15 +56,13 @@ std::string stateModuleOf(const std::string& name) {
     return {};
 }
 
-std::string signManifest(const std::string& text, const std::string& keyPath,
-                         std::string& error) {
+std::string signManifest(const std::string& text, const std::string& keyPath, std::string& error) {
     std::FILE* f = std::fopen(keyPath.c_str(), "rb");
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
         f ? PEM_read_PrivateKey(f, nullptr, nullptr, nullptr) : nullptr, &EVP_PKEY_free);
     if (f)
         std::fclose(f);
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
-                                                               &EVP_MD_CTX_free);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     std::string signature(pf::SignedPackage::kSignatureBytes, '\0');
     std::size_t size = signature.size();
     if (!key || !ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
@@ -173,8 +171,8 @@ bool WritePackage(const std::string& path, const std::string& prefix,
         manifest.files.push_back({file.name, file.bytes.size(),
                                   pf::SignedPackage::sha256Hex(file.bytes), file.executable, 0});
     }
-    const std::string text = pf::SignedPackage::manifestText(
-        manifest, out.size(), pf::SignedPackage::sha256Hex(out));
+    const std::string text =
+        pf::SignedPackage::manifestText(manifest, out.size(), pf::SignedPackage::sha256Hex(out));
     const std::string signature = signManifest(text, keyPath, error);
     if (signature.empty())
         return false;

@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QMessageAuthenticationCode>
 #include <QPushButton>
 #include <QTimer>

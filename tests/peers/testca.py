@@ -31,8 +31,10 @@ def make_server_cert(directory, name, ca_key, ca_cert, expired=False,
     with open(ext, "w") as f:
         f.write("[ext]\nsubjectAltName=%s\n"
                 "basicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n" % hosts)
+    # Some clients still match the common name, so it names the first host too.
+    first = hosts.split(",")[0].split(":", 1)[1]
     openssl("req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
-            "-nodes", "-keyout", key, "-out", csr, "-subj", "/CN=127.0.0.1")
+            "-nodes", "-keyout", key, "-out", csr, "-subj", "/CN=" + first)
     if expired:
         sign_in_the_past(directory, name, csr, cert, ext, ca_key, ca_cert)
     else:

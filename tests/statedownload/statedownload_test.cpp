@@ -287,7 +287,9 @@ TEST_F(StateDownloadTest, UpdaterAppliesTheModulesUpdatePackage) {
         EXPECT_EQ(std::string(module) == "FED", fs::exists(target));
     }
     EXPECT_EQ("federal update 2", qvtest::readFile(target));
-    EXPECT_EQ(0644u, fs::status(target).permissions() & fs::perms::all);
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read,
+              fs::status(target).permissions() & fs::perms::all);
 }
 
 // What a hostile download service could serve as the federal update: nothing of it is
@@ -303,12 +305,18 @@ TEST_F(StateDownloadTest, UpdaterRefusesPackagesNotSignedForWhatTheyWrite) {
         {"unsigned", [&] { qvtest::writeFile(fed, "MZ not a package at all"); }},
         {"signed by another key", [&] { writeUpdate(fed, {harmless}, {"FED"}, stranger); }},
         {"signed for another module", [&] { writeUpdate(fed, {harmless}, {"IL"}); }},
-        {"replacing the program", [&] { writeUpdate(fed, {harmless, {"quorva02", "#!/bin/sh
-", true}}, {"FED"}); }},
+        {"replacing the program",
+         [&] {
+             writeUpdate(fed, {harmless, {"quorva02", "#!/bin/sh\n", true}}, {"FED"});
+         }},
         {"widening trust",
-         [&] { writeUpdate(fed, {harmless, {"Transmit.ini", "[Transmit]
-"}}, {"FED"}); }},
-        {"another state's module", [&] { writeUpdate(fed, {harmless, {"ILCALC.so", "x"}}, {"FED"}); }},
+         [&] {
+             writeUpdate(fed, {harmless, {"Transmit.ini", "[Transmit]\n"}}, {"FED"});
+         }},
+        {"another state's module",
+         [&] {
+             writeUpdate(fed, {harmless, {"ILCALC.so", "x"}}, {"FED"});
+         }},
     };
     for (const auto& [what, arrange] : cases) {
         SCOPED_TRACE(what);

@@ -12,6 +12,7 @@
 #include "platform/profile.h"
 #include "platform/shell.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>

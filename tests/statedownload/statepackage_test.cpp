@@ -95,7 +95,8 @@ TEST(StatePackageTest, UnsignedAlteredAndStrangelySignedPackagesAreRefused) {
         {"signed by a key the program does not know", stranger,
          "it is not signed by Copper Grove Software"},
         {"a byte of the program changed", flipped(1), "its bytes are not the ones signed"},
-        {"a byte of a file changed", flipped(manifestAt - 1), "its files do not match its manifest"},
+        {"a byte of a file changed", flipped(manifestAt - 1),
+         "its files do not match its manifest"},
         {"the manifest changed", flipped(manifestAt + 20),
          "it is not signed by Copper Grove Software"},
         {"the signature changed", flipped(good.size() - 40),
@@ -173,7 +174,7 @@ TEST(StatePackageTest, ManifestBoundsTheNamesAPackageMayWrite) {
     // An install refuses such a package before it writes anything.
     pf::SignedPackage package;
     ASSERT_TRUE(package.open(writePackage({{"FED.DAT", "new"}, {"quorva02", "evil"}}, {"FED"})));
-    const std::string folder = qvtest::env().root + "prog";
+    const std::string folder = qvtest::env().root + "target";
     fs::create_directories(folder);
     std::string error;
     EXPECT_FALSE(qvpkg::InstallPackage(package, folder, error));
@@ -187,7 +188,7 @@ TEST(StatePackageTest, InstallFailingHalfWayLeavesTheOldFiles) {
     pf::SignedPackage package;
     ASSERT_TRUE(package.open(writePackage(
         {{"FED.DAT", "new fed"}, {"FEDNEW.DAT", "new"}, {"FEDPRINT.DAT", "new print"}}, {"FED"})));
-    const std::string folder = qvtest::env().root + "prog";
+    const std::string folder = qvtest::env().root + "target";
     fs::create_directories(folder + "/FEDPRINT.DAT");
     qvtest::writeFile(folder + "/FED.DAT", "old fed");
     std::string error;
