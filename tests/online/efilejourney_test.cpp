@@ -327,6 +327,20 @@ TEST_F(EfileJourney, BadAnswersAndRefusedServicesAskToRetryWithoutHanging) {
     }
 }
 
+// Transmit.ini once named a CA to trust besides the system's; no settings file widens trust
+// now, so the service's own CA, named there, is refused on both paths.
+TEST_F(EfileJourney, ASettingsFileCannotWidenTrust) {
+    const EfileService& service = EfileService::instance();
+    unsetenv("QUORVA_TEST_CA");
+    qvtest::writeFile(pf::progDir() + "Transmit.ini",
+                      "[Transmit]\nCAFile=" + service.caFile() + "\nTimeoutSeconds=1\n");
+    qvtest::expectBox(kRetry, pf::IDNO);
+    EXPECT_TRUE(press("IDC_CREATEEFFILE"));
+    EXPECT_FALSE(federalFlag("EFileFTPOK"));
+    EXPECT_FALSE(fs::exists(stored("http")));
+    EXPECT_FALSE(fs::exists(stored("ftp")));
+}
+
 // A service that holds the upload for half a minute: Cancel in the upload's window ends the
 // three attempts at once without asking to retry, and the overall deadline ends them as a
 // failure the user may retry. Either way the e-file file stays for later.

@@ -328,6 +328,18 @@ TEST_F(StateDownloadTest, UpdaterRefusesPackagesNotSignedForWhatTheyWrite) {
     }
 }
 
+// The variable that once widened the outside programs' trust is read no more: without the test
+// build's own hook the service's CA is not trusted, and nothing is fetched.
+TEST_F(StateDownloadTest, NoEnvironmentVariableWidensTheOutsideProgramsTrust) {
+    const std::string fed = StateDownloadService::instance().updatesDir() + "FED.qvu";
+    writeUpdate(fed, {{"UPDATE.TXT", "federal update 3"}}, {"FED"});
+    StateDownloadService::untrustInChildren();
+    setenv("QUORVA_EXTRA_CA", StateDownloadService::instance().caFile().c_str(), 1);
+    EXPECT_EQ(1, runOutside(program("2002Upd"), "1040,CONS,0003,FED"));
+    unsetenv("QUORVA_EXTRA_CA");
+    EXPECT_FALSE(fs::exists(qvtest::env().progDir + "UPDATE.TXT"));
+}
+
 // A service that trickles the update one byte at a time is given up at the overall deadline
 // instead of holding the updater for as long as it likes.
 TEST_F(StateDownloadTest, UpdaterGivesUpOnATricklingServiceAtTheDeadline) {
