@@ -70,11 +70,6 @@ private:
 
 } // namespace
 
-void NetworkJob::setProgress(std::int64_t done, std::int64_t total) {
-    m_total = total;
-    m_done = done;
-}
-
 NetworkTask::Outcome NetworkTask::run(const std::string& title, const std::string& text,
                                       int deadlineMs, const Work& work) {
     NetworkJob job;
