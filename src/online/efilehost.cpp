@@ -123,9 +123,10 @@ EfileHost::Upload EfileHost::uploadOnce(const std::string& path) {
                        transmitter.FtpUpload(path, name, ftp, route.folder, servers.account,
                                              servers.password);
         });
-    if (outcome == pf::NetworkTask::Cancelled)
-        return Upload::Cancelled;
-    return uploaded && outcome == pf::NetworkTask::Done ? Upload::Sent : Upload::Failed;
+    // A receipt that came in as the user cancelled still means the file went through.
+    if (uploaded)
+        return Upload::Sent;
+    return outcome == pf::NetworkTask::Cancelled ? Upload::Cancelled : Upload::Failed;
 }
 
 bool EfileHost::CreateAndSubmit() {
