@@ -75,6 +75,33 @@ void ReadTenThousandSales(benchmark::State& state) {
 }
 BENCHMARK(ReadTenThousandSales)->Unit(benchmark::kMillisecond);
 
+// 1 MB answers of the shapes that once cost time per line or per code: a service error
+// followed by lines that never bring a MESSAGE, and one line of sale values full of codes.
+std::string hostileAnswer(int shape) {
+    std::string a;
+    if (shape == 0) {
+        a = "<CODE>15500</CODE>\n";
+        while (a.size() < (1u << 20))
+            a += "<SEVERITY>ERROR but no message yet\n";
+    } else {
+        a = "<OFX><PROCDET_V100><NUMSHRS>";
+        while (a.size() < (1u << 20))
+            a += "15500 ";
+        a += "\n";
+    }
+    return a;
+}
+
+void ReadOneMegabyteHostileAnswer(benchmark::State& state) {
+    const std::string text = hostileAnswer(int(state.range(0)));
+    for (auto _ : state) {
+        tf::OfxReader reader;
+        read(text, reader);
+        benchmark::DoNotOptimize(reader.message().data());
+    }
+}
+BENCHMARK(ReadOneMegabyteHostileAnswer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(ReadAndWriteTenThousandSales)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)

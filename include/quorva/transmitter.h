@@ -36,3 +36,10 @@ inline constexpr int EFTRANSMITTER_SLOTS = 10;
 
 QUORVA_EXPORT CEFTransmitter* GetEFTransmitter();
 using GetEFTransmitterProc = CEFTransmitter* (*)();
+
+// Optional export: a check the transmitter calls while a transfer runs; non-zero from it ends
+// the transfer as failed at once (the program's Cancel or overall deadline). Null clears it. A
+// transmitter without the export runs each transfer to its own timeouts.
+using TransmitCancelCheck = int (*)(void* context);
+QUORVA_EXPORT void SetTransmitCancelCheck(TransmitCancelCheck check, void* context);
+using SetTransmitCancelCheckProc = void (*)(TransmitCancelCheck, void*);

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace qv {
 namespace {
@@ -47,7 +48,10 @@ int copyOnto(const std::string& from, const std::string& to) {
     if (!in)
         return errno ? errno : EIO;
     const std::string partial = to + ".restoring";
-    std::FILE* out = std::fopen(partial.c_str(), "wb");
+    std::FILE* out = pf::createPrivateFile(partial);
+    // The copy takes the place of `to`: it keeps that file's mode, else stays private.
+    if (struct stat st; out && ::stat(to.c_str(), &st) == 0)
+        ::fchmod(::fileno(out), st.st_mode & 07777);
     if (!out) {
         const int code = errno ? errno : EIO;
         std::fclose(in);

@@ -8,6 +8,8 @@
 #include "platform/paths.h"
 #include "storage/memdatafile.h"
 
+#include <sys/stat.h>
+
 namespace qv::efile {
 namespace {
 
@@ -56,7 +58,7 @@ std::string CreateEfileFile(CTaxDoc& doc, const TransmitterLink& transmitter) {
     CFormManager& fm = *federal->formManager();
     const std::string name = FileName(FederalText(fm, "TPSSN"), Suffix(fm));
     const std::string folder = EfilesFolder();
-    if (!pf::makeDir(folder))
+    if (!pf::makePrivateDir(folder))
         return {};
     // Filing what is on disk: a return that cannot be saved would go out stale.
     if (!doc.OnSaveDocument(doc.pathName()))
@@ -64,13 +66,15 @@ std::string CreateEfileFile(CTaxDoc& doc, const TransmitterLink& transmitter) {
     const std::string target = folder + name;
     pf::removeFile(target);
     const std::string work1 = folder + "temp1.fil";
-    if (!pf::copyFile(doc.pathName(), work1))
+    if (!pf::copyPrivateFile(doc.pathName(), work1))
         return {};
     const std::string result = buildAndPack(transmitter, folder, target);
     pf::removeFile(work1);
     pf::removeFile(folder + "temp2.fil");
     if (result.empty())
         pf::removeFile(target); // a half-written file is no e-file file
+    else
+        ::chmod(target.c_str(), 0600); // it holds SSNs and bank accounts, whoever wrote it
     return result;
 }
 

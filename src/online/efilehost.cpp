@@ -14,8 +14,10 @@
 #include "online/filinginstructions.h"
 #include "online/transmitterlink.h"
 #include "platform/hostaddress.h"
+#include "platform/http.h"
 #include "platform/messagebox.h"
 #include "platform/misc.h"
+#include "platform/networktask.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "storage/memdatafile.h"
@@ -98,19 +100,33 @@ std::string EfileHost::prepareAndCreate() {
     return path;
 }
 
-bool EfileHost::uploadOnce(const std::string& path) {
+// The three attempts run off the window's thread under one overall deadline
+// (Online/NetworkDeadlineSeconds); the task's window offers Cancel.
+EfileHost::Upload EfileHost::uploadOnce(const std::string& path) {
     CTaxModule* federal = m_doc.modules().federal();
     const efile::UploadRoute route =
         efile::RouteForServiceCenter(federal ? federal->GetFieldText("ServiceCenter") : "");
     const efile::UploadServers servers = efile::UploadServers::FromSettings();
-    const efile::TransmitterLink transmitter(m_store, m_transmitterPath);
     const std::string name = pf::fileName(path);
     const std::string remote = route.folder + "/" + name;
     const std::string& http = servers.http(route.server);
-    return transmitter.HttpUpload(path, remote, http, servers.account, servers.password, true) ||
-           transmitter.HttpUpload(path, remote, http, servers.account, servers.password, false) ||
-           transmitter.FtpUpload(path, name, servers.ftp(route.server), route.folder,
-                                 servers.account, servers.password);
+    const std::string& ftp = servers.ftp(route.server);
+    bool uploaded = false;
+    const pf::NetworkTask::Outcome outcome = pf::NetworkTask::run(
+        "Submit E-files", "Sending " + name + " to the filing service...", pf::networkDeadlineMs(),
+        [&](pf::NetworkJob& job) {
+            const efile::TransmitterLink transmitter(m_store, m_transmitterPath, &job.stop());
+            uploaded = transmitter.HttpUpload(path, remote, http, servers.account, servers.password,
+                                              true) ||
+                       transmitter.HttpUpload(path, remote, http, servers.account, servers.password,
+                                              false) ||
+                       transmitter.FtpUpload(path, name, ftp, route.folder, servers.account,
+                                             servers.password);
+        });
+    // A receipt that came in as the user cancelled still means the file went through.
+    if (uploaded)
+        return Upload::Sent;
+    return outcome == pf::NetworkTask::Cancelled ? Upload::Cancelled : Upload::Failed;
 }
 
 bool EfileHost::CreateAndSubmit() {
@@ -120,12 +136,15 @@ bool EfileHost::CreateAndSubmit() {
     const std::string path = prepareAndCreate();
     bool uploaded = false;
     while (!path.empty()) {
-        uploaded = uploadOnce(path);
+        const Upload upload = uploadOnce(path);
+        uploaded = upload == Upload::Sent;
         if (uploaded) {
             pf::messageBox(kSubmitted, pf::MB_OK | pf::MB_ICONINFORMATION);
             break;
         }
-        if (pf::messageBox(kRetry, pf::MB_YESNO | pf::MB_ICONQUESTION) != pf::IDYES)
+        // The user's own Cancel needs no question whether to try again.
+        if (upload == Upload::Cancelled ||
+            pf::messageBox(kRetry, pf::MB_YESNO | pf::MB_ICONQUESTION) != pf::IDYES)
             break;
     }
     setFederalCheck("EFileFTPOK", uploaded);
@@ -134,11 +153,11 @@ bool EfileHost::CreateAndSubmit() {
 }
 
 bool EfileHost::copyToSend(const std::string& path) {
-    if (!pf::makeDir(efile::SendFolder())) {
+    if (!pf::makePrivateDir(efile::SendFolder())) {
         pf::messageBox(kNoSendFolder, pf::MB_OK | pf::MB_ICONEXCLAMATION);
         return false;
     }
-    if (!pf::copyFile(path, efile::SendFolder() + pf::fileName(path))) {
+    if (!pf::copyPrivateFile(path, efile::SendFolder() + pf::fileName(path))) {
         pf::messageBox(kSendCopyFailed, pf::MB_OK | pf::MB_ICONEXCLAMATION);
         return false;
     }

@@ -33,8 +33,9 @@ private:
     // IP_ADDRESS and the filing-instruction pages, then the e-file file ("" on failure, with
     // the message shown).
     std::string prepareAndCreate();
-    // The HTTP attempts on the centre's server, then FTP; true when one went through.
-    bool uploadOnce(const std::string& path);
+    enum class Upload { Sent, Failed, Cancelled };
+    // The HTTP attempts on the centre's server (the second over a fresh connection), then FTP.
+    Upload uploadOnce(const std::string& path);
     bool copyToSend(const std::string& path);
     void storeAddress();
     void setFederalCheck(const char* name, bool on);

@@ -6,6 +6,7 @@
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
+#include "platform/signedpackage.h"
 #include "platform/text.h"
 
 #include <QDialogButtonBox>
@@ -148,6 +149,13 @@ void CInstallDialog::reject() {
 }
 
 void CInstallDialog::runInstaller(const std::string& path) {
+    // A file found on disk or chosen by hand runs only when it is an installer we signed.
+    pf::SignedPackage package;
+    if (!package.open(path)) {
+        pf::messageBox("The install file " + path + " was not run: " + package.error() + ".",
+                       pf::MB_OK | pf::MB_ICONEXCLAMATION);
+        return;
+    }
     // An installer that cannot be started says nothing; the dialog has done its part.
     pf::startProgram(path, {});
     done(QDialog::Accepted);

@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/shell.h"
 
+#include <filesystem>
 #include <utility>
 
 namespace qv {
@@ -19,8 +20,9 @@ COutsideProgram COutsideProgram::Updater() {
     return COutsideProgram("2002Upd.exe", "Check for Quorva Updates");
 }
 
+// Always an absolute path into the program folder: a helper is never looked for anywhere else.
 std::string COutsideProgram::path() const {
-    return pf::progDir() + m_fileName;
+    return std::filesystem::absolute(pf::progDir() + m_fileName).string();
 }
 
 COutsideProgram::Result COutsideProgram::Run(const std::string& parameters) const {

@@ -6,7 +6,10 @@
 #include "platform/http.h"
 #include "platform/messagebox.h"
 #include "platform/misc.h"
+#include "platform/networktask.h"
 #include "platform/text.h"
+
+#include <cctype>
 
 namespace qv {
 namespace {
@@ -61,10 +64,27 @@ std::string NotReleasedText(const std::string& stateName, const std::string& rel
     return text;
 }
 
+std::string QueryValue(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        }
+    }
+    return out;
+}
+
 std::string LookupRequestObject(const std::string& customerId, const std::string& password,
                                 const std::string& code, unsigned tick) {
-    return "s_state_download/2002StateLookup.asp?ID=" + customerId + "&PW=" + password +
-           "&State=" + code + "&T=" + std::to_string(tick);
+    return "s_state_download/2002StateLookup.asp?ID=" + QueryValue(customerId) +
+           "&PW=" + QueryValue(password) + "&State=" + QueryValue(code) +
+           "&T=" + std::to_string(tick);
 }
 
 void CStateLookup::setTimeoutMs(int ms) {
@@ -74,23 +94,32 @@ void CStateLookup::setTimeoutMs(int ms) {
 bool CStateLookup::IsAvailable(const std::string& customerId, const std::string& password,
                                const std::string& stateName) {
     const std::string code = pf::upper(StateCodeFromName(stateName));
-    const std::string url = "https://" + settings::getString("Online", "StateLookupHost") + "/" +
-                            LookupRequestObject(customerId, password, code, pf::tickCount());
+    pf::HttpRequest request;
+    request.url = "https://" + settings::getString("Online", "StateLookupHost") + "/" +
+                  LookupRequestObject(customerId, password, code, pf::tickCount());
+    // What the network layer would send for a POST without a body anyway, said outright.
+    request.contentType = "application/x-www-form-urlencoded";
+    request.timeoutMs = g_timeoutMs;
+    request.deadlineMs = pf::networkDeadlineMs();
+    request.maxAnswerBytes = kMaxAnswerBytes;
     std::string headers;
-    if (!fetchHeaders(url, headers))
+    bool fetched = false;
+    const pf::NetworkTask::Outcome outcome = pf::NetworkTask::run(
+        "Install State Module",
+        "Asking the download service about the " + stateName + " state module...",
+        request.deadlineMs, [&](pf::NetworkJob& job) {
+            request.stop = &job.stop();
+            fetched = fetchHeaders(request, headers);
+        });
+    if (outcome != pf::NetworkTask::Done || !fetched)
         return false;
     const LookupAnswer answer = ReadLookupAnswer(headers);
     showAnswer(answer, stateName);
     return answer.kind == LookupAnswer::Available;
 }
 
-bool CStateLookup::fetchHeaders(const std::string& url, std::string& headers) {
-    pf::HttpRequest request;
-    request.url = url;
-    // What the network layer would send for a POST without a body anyway, said outright.
-    request.contentType = "application/x-www-form-urlencoded";
-    request.timeoutMs = g_timeoutMs;
-    request.maxAnswerBytes = kMaxAnswerBytes;
+// Runs on a worker thread: no settings, no windows.
+bool CStateLookup::fetchHeaders(const pf::HttpRequest& request, std::string& headers) {
     pf::Http http;
     if (!http.post(request) || http.status() != 200)
         return false;

@@ -9,8 +9,17 @@
 
 namespace qv::efile {
 
-TransmitterLink::TransmitterLink(CDetailsStore* store, std::string libraryPath)
-    : m_store(store), m_libraryPath(std::move(libraryPath)) {}
+namespace {
+
+int stopRequested(void* flag) {
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
+} // namespace
+
+TransmitterLink::TransmitterLink(CDetailsStore* store, std::string libraryPath,
+                                 const std::atomic<bool>* stop)
+    : m_store(store), m_libraryPath(std::move(libraryPath)), m_stop(stop) {}
 
 // Transmit.so's libraries keep thread-local state: libgnutls (loaded with libcurl) makes a
 // block of it in the thread that unloads it, from its destructor. A thread that outlives the
@@ -26,17 +35,25 @@ bool TransmitterLink::run(const std::function<int(CEFTransmitter&)>& operation) 
 }
 
 int TransmitterLink::runOnThisThread(const std::function<int(CEFTransmitter&)>& operation) const {
+    if (m_stop && m_stop->load())
+        return 0;
     pf::Library* library =
         pf::Library::load(m_libraryPath.empty() ? pf::progDir() + "Transmit.so" : m_libraryPath);
     if (!library)
         return 0;
     const auto get = reinterpret_cast<GetEFTransmitterProc>(library->resolve("GetEFTransmitter"));
     CEFTransmitter* transmitter = get ? get() : nullptr;
+    const auto setCheck =
+        reinterpret_cast<SetTransmitCancelCheckProc>(library->resolve("SetTransmitCancelCheck"));
+    if (setCheck && m_stop)
+        setCheck(&stopRequested, const_cast<std::atomic<bool>*>(m_stop));
     int result = 0;
     if (transmitter && transmitter->Initialize()) {
         transmitter->SetDetailsStore(m_store);
         result = operation(*transmitter);
     }
+    if (setCheck && m_stop)
+        setCheck(nullptr, nullptr);
     library->release();
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -15,8 +16,11 @@ namespace qv::efile {
 // the operation.
 class TransmitterLink final {
 public:
-    // `libraryPath` empty: Transmit.so in the program directory.
-    explicit TransmitterLink(CDetailsStore* store, std::string libraryPath = {});
+    // `libraryPath` empty: Transmit.so in the program directory. With a `stop` flag (set by
+    // another thread) an operation does not start once it is set and a transfer under way
+    // ends, when the library offers SetTransmitCancelCheck.
+    explicit TransmitterLink(CDetailsStore* store, std::string libraryPath = {},
+                             const std::atomic<bool>* stop = nullptr);
 
     bool BuildEfile(const std::string& returnPath, const std::string& outputPath) const;
     bool PackEfile(const std::string& key, const std::string& inputPath,
@@ -34,6 +38,7 @@ private:
 
     CDetailsStore* m_store;
     std::string m_libraryPath;
+    const std::atomic<bool>* m_stop;
 };
 
 } // namespace qv::efile

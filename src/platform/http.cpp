@@ -1,5 +1,8 @@
 #include "platform/http.h"
 
+#include "platform/profile.h"
+
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
@@ -10,12 +13,28 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace pf {
 namespace {
 
 std::string& extraCaFile() {
     static std::string path;
     return path;
+}
+
+// The authorities trusted besides the system's: only ever what a test put there. A build
+// made with QV_TEST_CA_HOOK also takes the CA of QUORVA_TEST_CA, so that the outside programs
+// a test starts trust its services; a build without it reads no environment for trust.
+std::string testCaFile() {
+    if (!extraCaFile().empty())
+        return extraCaFile();
+#ifdef QV_TEST_CA_HOOK
+    if (const char* ca = std::getenv("QUORVA_TEST_CA"); ca && *ca)
+        return ca;
+#endif
+    return {};
 }
 
 HttpFailure failureOf(QNetworkReply::NetworkError error) {
@@ -47,6 +66,7 @@ HttpFailure failureOf(QNetworkReply::NetworkError error) {
 
 struct Http::Impl {
     QNetworkAccessManager manager;
+    QElapsedTimer clock; // since the request went out
     QPointer<QNetworkReply> reply;
     HttpRequest request;
     HttpFailure failure = HttpFailure::None;
@@ -62,13 +82,21 @@ struct Http::Impl {
             reply->abort();
         }
     }
-    bool finished() const { return !reply || reply->isFinished(); }
-    // Waits for the next event of the reply; false when the timeout ran out first.
-    bool waitForProgress();
+    int remainingMs() const {
+        return int(std::max<qint64>(0, request.deadlineMs - clock.elapsed()));
+    }
+    bool stopped() const { return request.stop && request.stop->load(); }
+    // Waits for the next event of the reply; a timeout, the deadline or the stop flag first
+    // ends the exchange as a failure.
+    void waitForProgress();
+    // Fails the exchange when it was stopped or is past its deadline; true when it goes on.
+    bool stillGoing();
     void checkSize();
 };
 
-bool Http::Impl::waitForProgress() {
+void Http::Impl::waitForProgress() {
+    if (!stillGoing())
+        return;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -77,12 +105,32 @@ bool Http::Impl::waitForProgress() {
         timedOut = true;
         loop.quit();
     });
+    // The stop flag is set from another thread; it is looked at a few times a second.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (stopped())
+            loop.quit();
+    });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(request.timeoutMs);
+    const bool deadlineFirst = remainingMs() < request.timeoutMs;
+    timer.start(std::min(request.timeoutMs, remainingMs()));
+    if (request.stop)
+        poll.start(50);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return !timedOut;
+    if (timedOut)
+        fail(deadlineFirst ? HttpFailure::Deadline : HttpFailure::Timeout);
+    else
+        stillGoing();
+}
+
+bool Http::Impl::stillGoing() {
+    if (stopped())
+        fail(HttpFailure::Cancelled);
+    else if (clock.elapsed() >= request.deadlineMs)
+        fail(HttpFailure::Deadline);
+    return failure == HttpFailure::None;
 }
 
 void Http::Impl::checkSize() {
@@ -101,6 +149,7 @@ Http::~Http() {
 bool Http::post(const HttpRequest& request) {
     close();
     d->request = request;
+    d->clock.start();
     d->failure = HttpFailure::None;
     d->received = 0;
     d->headersIn = false;
@@ -117,9 +166,9 @@ bool Http::post(const HttpRequest& request) {
     }
     r.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    if (!extraCaFile().empty()) {
+    if (const std::string ca = testCaFile(); !ca.empty()) {
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(QString::fromStdString(extraCaFile()));
+        ssl.addCaCertificates(QString::fromStdString(ca));
         r.setSslConfiguration(ssl);
     }
     d->reply = d->manager.post(r, QByteArray::fromStdString(request.body));
@@ -135,8 +184,7 @@ bool Http::post(const HttpRequest& request) {
             d->detail = d->reply->errorString().toStdString();
             break;
         }
-        if (!d->waitForProgress())
-            d->fail(HttpFailure::Timeout);
+        d->waitForProgress();
     }
     if (d->headersIn && contentLength() > request.maxAnswerBytes)
         d->fail(HttpFailure::TooLarge);
@@ -173,7 +221,7 @@ std::int64_t Http::contentLength() const {
 }
 
 bool Http::readLine(std::string& line) {
-    while (d->failure == HttpFailure::None && d->reply) {
+    while (d->failure == HttpFailure::None && d->reply && d->stillGoing()) {
         d->checkSize();
         if (d->failure != HttpFailure::None)
             break;
@@ -195,14 +243,13 @@ bool Http::readLine(std::string& line) {
                 d->detail = reply.errorString().toStdString();
             break;
         }
-        if (!d->waitForProgress())
-            d->fail(HttpFailure::Timeout);
+        d->waitForProgress();
     }
     return false;
 }
 
 bool Http::read(std::string& piece) {
-    while (d->failure == HttpFailure::None && d->reply) {
+    while (d->failure == HttpFailure::None && d->reply && d->stillGoing()) {
         d->checkSize();
         if (d->failure != HttpFailure::None)
             break;
@@ -220,8 +267,7 @@ bool Http::read(std::string& piece) {
                 d->detail = reply.errorString().toStdString();
             break;
         }
-        if (!d->waitForProgress())
-            d->fail(HttpFailure::Timeout);
+        d->waitForProgress();
     }
     return false;
 }
@@ -248,6 +294,11 @@ std::string Http::failureText() const {
         return "The service's certificate could not be verified, so no data was exchanged.";
     case HttpFailure::Timeout:
         return "The service did not answer in time.";
+    case HttpFailure::Deadline:
+        return "The service took longer than " + std::to_string(d->request.deadlineMs / 1000) +
+               " seconds in all.";
+    case HttpFailure::Cancelled:
+        return "The request was cancelled.";
     case HttpFailure::Closed:
         return "The connection was closed before the whole answer arrived.";
     case HttpFailure::TooLarge:
@@ -257,6 +308,11 @@ std::string Http::failureText() const {
         break;
     }
     return d->detail.empty() ? "The request failed." : "The request failed: " + d->detail + ".";
+}
+
+int networkDeadlineMs() {
+    const int seconds = Profile::app().getInt("Online", "NetworkDeadlineSeconds", 120);
+    return (seconds > 0 ? seconds : 120) * 1000;
 }
 
 void setHttpExtraCaFile(const std::string& pemPath) {

@@ -2,6 +2,7 @@
 
 #include "platform/pfexport.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,23 +17,34 @@ struct HttpRequest {
     std::string accept;
     std::string contentType;
     std::string body;
-    int timeoutMs = 60000;                    // longest wait for the next sign of progress
+    int timeoutMs = 60000;   // longest wait for the next sign of progress
+    int deadlineMs = 120000; // longest time for the whole exchange (see networkDeadlineMs)
     std::int64_t maxAnswerBytes = 16ll << 20; // a longer answer is refused
+    // Set by another thread (a Cancel button) to end the exchange at once; may be null.
+    const std::atomic<bool>* stop = nullptr;
 };
+
+// The overall deadline of a network exchange the user may set: Online/NetworkDeadlineSeconds,
+// 120 seconds by default. Read on the window's thread (the settings are not shared across
+// threads) and put into the request.
+PF_EXPORT int networkDeadlineMs();
 
 enum class HttpFailure {
     None,
     Connect,     // no connection (refused, unknown host, network down)
     Certificate, // the service's certificate could not be verified
     Timeout,     // no progress within the request's timeout
+    Deadline,    // progress, but the whole exchange took longer than its deadline
+    Cancelled,   // the request's stop flag was set
     Closed,      // the connection ended before the answer was whole
     TooLarge,    // the answer is longer than the request allows
     Other,
 };
 
-// One HTTP(S) request, waited on with a local event loop so that the window stays alive.
-// Certificates are verified against the system's authorities (and any the tests add); the
-// system's proxy settings apply.
+// One HTTP(S) request, waited on with a local event loop. Meant to run on a worker thread
+// (pf::NetworkTask), so that the window stays responsive; on the window's thread it holds user
+// input back while it waits. Certificates are verified against the system's authorities (and
+// any the tests add); the system's proxy settings apply; redirects are not followed.
 class PF_EXPORT Http final {
 public:
     Http();

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,6 +149,60 @@ bool makePath(const std::string& path) {
     if (dirExists(path))
         return true;
     return QDir().mkpath(toQt(path));
+}
+
+bool makePrivateDir(const std::string& path, bool* alreadyExisted) {
+    if (alreadyExisted)
+        *alreadyExisted = false;
+    if (path.empty())
+        return false;
+    if (::mkdir(path.c_str(), 0700) == 0)
+        return true;
+    const int err = errno;
+    if (err == EEXIST && dirExists(path)) {
+        if (alreadyExisted)
+            *alreadyExisted = true;
+        // Made by an older version under a lax umask; a folder of someone else's stays as is.
+        ::chmod(path.c_str(), 0700);
+        return true;
+    }
+    errno = err;
+    return false;
+}
+
+std::FILE* createPrivateFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f)
+        ::close(fd);
+    return f;
+}
+
+bool copyPrivateFile(const std::string& from, const std::string& to) {
+    if (from == to || isReadOnly(to))
+        return false;
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in)
+        return false;
+    ::unlink(to.c_str()); // a new file, so that an old one's wider mode does not carry over
+    std::FILE* out = createPrivateFile(to);
+    bool ok = out != nullptr;
+    char block[64 * 1024];
+    while (ok) {
+        const std::size_t n = std::fread(block, 1, sizeof block, in);
+        if (n == 0) {
+            ok = !std::ferror(in);
+            break;
+        }
+        ok = std::fwrite(block, 1, n, out) == n;
+    }
+    std::fclose(in);
+    ok = out && std::fclose(out) == 0 && ok;
+    if (!ok)
+        ::unlink(to.c_str());
+    return ok;
 }
 
 bool isReadOnly(const std::string& path) {

@@ -100,12 +100,15 @@ std::string findProgram(const std::string& program) {
     std::vector<std::string> names{program};
     if (std::string bare = withoutExe(program); !bare.empty())
         names.push_back(bare);
-    for (const std::string& name : names) {
-        if (name.find('/') == std::string::npos)
-            continue;
-        const std::string found = findFile(name);
-        if (isExecutableFile(found))
-            return found;
+    // A program named by its path runs from there or not at all: one of the same name
+    // elsewhere on PATH is not the program asked for (the helpers of the program folder).
+    if (program.find('/') != std::string::npos) {
+        for (const std::string& name : names) {
+            const std::string found = findFile(name);
+            if (isExecutableFile(found))
+                return found;
+        }
+        return {};
     }
     for (const std::string& name : names) {
         const QString found = QStandardPaths::findExecutable(toQt(fileName(name)));

@@ -10,10 +10,10 @@ namespace pf {
 
 // Opens a URL or file with the desktop's handler. False when nothing could open it.
 PF_EXPORT bool shellOpen(const std::string& target);
-// Starts a program with arguments, no shell in between. A name is tried as given, then
-// without ".exe", then on PATH. False when no such program exists or it cannot start.
-// `windowTitle` is the title the program's window is known by (default: its file name
-// without the extension).
+// Starts a program with arguments, no shell in between. A path is tried as given, then
+// without ".exe", and nowhere else; a bare name (no '/') is looked up on PATH. False when no such
+// program exists or it cannot start. `windowTitle` is the title the program's window is known by
+// (default: its file name without the extension).
 PF_EXPORT bool startProgram(const std::string& program, const std::vector<std::string>& args,
                             const std::string& windowTitle = {});
 // Resolves a program name as startProgram does; empty when not found. "calc" or "calc.exe"

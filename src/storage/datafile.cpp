@@ -240,7 +240,7 @@ bool CDataFile::OpenHandle(const std::string& path, const char* mode) {
     // Non-blocking at first, so that a FIFO in place of a file cannot hang the open; only
     // regular files are data files.
     const int fd =
-        ::open(path.c_str(), how | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+        ::open(path.c_str(), how | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
     if (fd < 0)
         return false;
     struct stat st;
@@ -588,9 +588,7 @@ bool CDataFile::SaveReplacing() {
         ::close(probe);
         mode = st.st_mode & 07777;
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0600; // a return holds SSNs and bank accounts: the owner's alone
     }
     const auto slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
@@ -657,9 +655,14 @@ int CDataFile::CopyTo(const std::string& target) {
     if (::stat(m_path.c_str(), &from) == 0 && ::stat(target.c_str(), &to) == 0 &&
         from.st_dev == to.st_dev && from.st_ino == to.st_ino)
         return 0;
-    std::FILE* out = std::fopen(target.c_str(), "wb");
-    if (!out)
+    // A new copy (a backup) is the owner's alone whatever the umask; an old one keeps its mode.
+    const int outFd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::FILE* out = outFd < 0 ? nullptr : ::fdopen(outFd, "wb");
+    if (!out) {
+        if (outFd >= 0)
+            ::close(outFd);
         return 0;
+    }
     if (!m_open && !OpenHandle(m_path, m_memMode ? "r+b" : "rb")) {
         std::fclose(out);
         return 0;

@@ -170,12 +170,19 @@ void OfxReader::finish() {
 // a sale's own elements (a sale of $15,500 is no service error).
 bool OfxReader::holdsServiceError(std::string_view line) const {
     const auto joins = [](char c) { return isDigit(c) || c == '.' || c == ','; };
+    // The last '<' before the code, carried forward with the search so that a line of many
+    // codes is read once, not once per code.
+    std::size_t open = std::string_view::npos;
+    std::size_t scanned = 0;
     for (std::size_t at = line.find(kServiceErrorCode); at != std::string_view::npos;
          at = line.find(kServiceErrorCode, at + 1)) {
+        for (; scanned < at; ++scanned) {
+            if (line[scanned] == '<')
+                open = scanned;
+        }
         const std::size_t end = at + kServiceErrorCode.size();
         if ((at > 0 && joins(line[at - 1])) || (end < line.size() && joins(line[end])))
             continue;
-        const std::size_t open = at == 0 ? std::string_view::npos : line.rfind('<', at - 1);
         if (open != std::string_view::npos) {
             const std::size_t close = line.find('>', open);
             if (close != std::string_view::npos && close < at) {
@@ -192,21 +199,33 @@ bool OfxReader::holdsServiceError(std::string_view line) const {
     return false;
 }
 
+// The message's tags are looked for only in what each line added (and the few characters
+// before it a tag may start in), so that a long answer without them is read in linear time.
 void OfxReader::collectMessage(std::string_view line) {
+    static constexpr std::string_view kOpen = "<MESSAGE>", kClose = "</MESSAGE>";
+    const std::size_t before = m_collected.size();
     if (!m_collected.empty())
         m_collected += "\r\n";
     m_collected.append(line);
-    const std::string upper = upperAscii(m_collected);
-    const std::size_t open = upper.find("<MESSAGE>");
-    if (open == std::string::npos)
-        return;
-    const std::size_t start = open + 9;
-    const std::size_t close = upper.find("</MESSAGE>", start);
+    m_collectedUpper += upperAscii(std::string_view(m_collected).substr(before));
+    const auto findFrom = [this, before](std::string_view tag, std::size_t from) {
+        const std::size_t back = before > tag.size() ? before - tag.size() : 0;
+        return m_collectedUpper.find(tag, std::max(from, back));
+    };
+    if (m_messageStart == std::string::npos) {
+        const std::size_t open = findFrom(kOpen, 0);
+        if (open == std::string::npos)
+            return;
+        m_messageStart = open + kOpen.size();
+    }
+    const std::size_t close = findFrom(kClose, m_messageStart);
     if (close == std::string::npos)
         return;
-    m_message = std::string(trim(decodeEntities(m_collected.substr(start, close - start))));
+    m_message = std::string(
+        trim(decodeEntities(m_collected.substr(m_messageStart, close - m_messageStart))));
     m_messageComplete = true;
     m_collected.clear();
+    m_collectedUpper.clear();
 }
 
 void OfxReader::scanTags(std::string_view line) {
@@ -288,6 +307,11 @@ void OfxReader::setName(const std::string& value) {
 }
 
 void OfxReader::setShares(const std::string& value) {
+    // A count is doubtful when it is negative or has no digit other than zero ("-5", "0.00").
+    const std::string_view count = trim(value);
+    m_sale.sharesNotPositive = (!count.empty() && count.front() == '-') ||
+                               (count.find_first_of("0123456789") != std::string_view::npos &&
+                                count.find_first_of("123456789") == std::string_view::npos);
     std::string& d = m_sale.description;
     d = (value + "SH").substr(0, kDescriptionLength);
     if (!m_name.empty() && d.size() + 1 < kDescriptionLength)

@@ -52,7 +52,9 @@ private:
     std::string m_name; // the security's name or symbol of the open sale
     bool m_serviceError = false;
     bool m_messageComplete = false;
-    std::string m_collected; // lines since the service error began
+    std::string m_collected;                        // lines since the service error began
+    std::string m_collectedUpper;                   // the same, upper-cased
+    std::size_t m_messageStart = std::string::npos; // after <MESSAGE> in m_collected
     std::string m_message;
     std::string m_fault;
     bool m_closed = false; // </OFX> seen

@@ -11,7 +11,8 @@ struct Sale {
     int acquiredYear = 0, acquiredMonth = 0, acquiredDay = 0;
     bool acquiredVarious = false;
     int soldYear = 0, soldMonth = 0, soldDay = 0;
-    std::string description; // shares and name, at most kDescriptionLength characters
+    std::string description;        // shares and name, at most kDescriptionLength characters
+    bool sharesNotPositive = false; // the share count given is negative or zero
     std::int64_t basis = 0;
     std::int64_t salesPrice = 0;
     std::string longShort;

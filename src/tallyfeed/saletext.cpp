@@ -1,5 +1,7 @@
 #include "tallyfeed/saletext.h"
 
+#include "tallyfeed/sale.h"
+
 #include <cstdio>
 
 namespace tf {
@@ -42,6 +44,20 @@ std::int32_t dayNumber(int year, int month, int day) {
     for (int m = 1; m < month; ++m)
         n += m == 2 && leap ? 29 : kDays[m - 1];
     return n + day - 1;
+}
+
+std::string doubtfulFigures(const Sale& sale) {
+    std::string text;
+    const auto add = [&text](const std::string& what) {
+        text += (text.empty() ? "" : ", ") + what;
+    };
+    if (sale.sharesNotPositive)
+        add("shares not positive");
+    if (sale.basis <= 0)
+        add("cost basis " + moneyText(sale.basis));
+    if (sale.salesPrice <= 0)
+        add("sales price " + moneyText(sale.salesPrice));
+    return text;
 }
 
 } // namespace tf

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tallyfeed/sale.h"
+
 #include <cstdint>
 #include <string>
 
@@ -11,6 +13,9 @@ std::string moneyText(std::int64_t cents);
 std::string dateText(int year, int month, int day);
 // Cents rounded to whole dollars, halves away from zero: 10050 -> 10100, -10050 -> -10100.
 std::int64_t wholeDollars(std::int64_t cents);
+// What is doubtful about a sale's figures ("shares not positive, cost basis -12.00"): a
+// negative or zero share count, cost basis or sales price. Empty when nothing is.
+std::string doubtfulFigures(const Sale& sale);
 // Days counted from 1 January of year 1 (proleptic Gregorian); 0 for an invalid date.
 std::int32_t dayNumber(int year, int month, int day);
 

@@ -1,12 +1,14 @@
 #include "outsidewindow.h"
 
 #include "platform/http.h"
+#include "platform/networktask.h"
 #include "platform/profile.h"
 
 #include <QLabel>
 #include <QSocketNotifier>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -23,6 +25,39 @@ void onSigcont(int) {
 
 // The program's own default of Online/StateLookupHost.
 constexpr const char* kDefaultHost = "download.coppergrovesoftware.example";
+
+// Runs on the download's worker thread.
+bool fetch(const pf::HttpRequest& request, const std::string& path, pf::NetworkJob& job,
+           int& status, std::string& error) {
+    pf::Http http;
+    if (!http.post(request)) {
+        error = http.failureText();
+        return false;
+    }
+    status = http.status();
+    if (status != 200) {
+        error = "The service answered " + std::to_string(status) + ".";
+        return false;
+    }
+    const std::int64_t total = std::max<std::int64_t>(0, http.contentLength());
+    std::int64_t done = 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string piece;
+    while (http.read(piece)) {
+        out.write(piece.data(), std::streamsize(piece.size()));
+        done += std::int64_t(piece.size());
+        job.setProgress(done, total);
+    }
+    if (http.failure() != pf::HttpFailure::None) {
+        error = http.failureText();
+        return false;
+    }
+    if (!out.flush()) {
+        error = "The download could not be saved.";
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -65,11 +100,6 @@ bool ReadProgramParameters(const std::string& text, std::string& region, std::st
     return region.size() == 4 && !module.empty() && module.find(',') == std::string::npos;
 }
 
-void TrustConfiguredCa() {
-    if (const char* ca = std::getenv("QUORVA_EXTRA_CA"); ca && *ca)
-        pf::setHttpExtraCaFile(ca);
-}
-
 std::string DownloadServiceHost() {
     return pf::Profile::app().getString("Online", "StateLookupHost", kDefaultHost);
 }
@@ -79,28 +109,16 @@ bool FetchToFile(const std::string& url, const std::string& path, int& status, s
     request.url = url;
     request.maxAnswerBytes = 256ll << 20;
     request.contentType = "application/octet-stream";
-    pf::Http http;
+    request.deadlineMs = pf::networkDeadlineMs();
     status = 0;
-    if (!http.post(request)) {
-        error = http.failureText();
-        return false;
-    }
-    status = http.status();
-    if (status != 200) {
-        error = "The service answered " + std::to_string(status) + ".";
-        return false;
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    std::string piece;
-    while (http.read(piece))
-        out.write(piece.data(), std::streamsize(piece.size()));
-    if (http.failure() != pf::HttpFailure::None) {
-        error = http.failureText();
-        return false;
-    }
-    if (!out.flush()) {
-        error = "The download could not be saved.";
-        return false;
-    }
-    return true;
+    bool fetched = false;
+    const pf::NetworkTask::Outcome outcome =
+        pf::NetworkTask::run("Quorva 2002", "Downloading from the Quorva download service...",
+                             request.deadlineMs, [&](pf::NetworkJob& job) {
+                                 request.stop = &job.stop();
+                                 fetched = fetch(request, path, job, status, error);
+                             });
+    if (outcome == pf::NetworkTask::Cancelled)
+        error = "The download was cancelled.";
+    return fetched && outcome == pf::NetworkTask::Done;
 }

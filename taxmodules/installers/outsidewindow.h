@@ -22,11 +22,10 @@ private:
 
 // The parameters both programs take: "1040,CONS,<region>,<module>". False when they are not.
 bool ReadProgramParameters(const std::string& text, std::string& region, std::string& module);
-// Trusts the certificates of the PEM file QUORVA_EXTRA_CA names as well as the system's (the
-// test services' own authority).
-void TrustConfiguredCa();
 // The service's host ("host[:port]") from the settings the program shares, with its default.
 std::string DownloadServiceHost();
-// Fetches an https address of the service into `path`; false with a reason. `status` gets the
-// HTTP status (0 when there was none).
+// Fetches an https address of the service into `path` off the window's thread, with a window
+// showing the progress and offering Cancel, under the overall deadline of
+// Online/NetworkDeadlineSeconds; false with a reason. `status` gets the HTTP status (0 when
+// there was none).
 bool FetchToFile(const std::string& url, const std::string& path, int& status, std::string& error);

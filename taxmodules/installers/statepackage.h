@@ -1,34 +1,43 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/signedpackage.h"
+
 #include <string>
 #include <vector>
 
-// The package format of the state installers and the program updates.
-//
-// A package is a payload of files followed by a 16-byte trailer:
-//   payload:  for each file: name length (u16, little-endian), name (bytes, a plain file name:
-//             no '/', not "." or ".."), size (u64, little-endian), the file's bytes
-//   trailer:  "QVPKG02\0", then the payload's offset from the start of the file (u64, LE)
-// A state installer (qv02<st>.exe) is the installer program itself with a payload appended,
-// so that the one file can be downloaded, found and run; an update package has the payload
-// at offset 0. A reader trusts nothing: names, sizes and the offset are checked against the
-// file before a byte is written.
+// Writing and installing the packages of the state installers and the program updates. The
+// format and its check live in pf::SignedPackage; a state installer (qv02<st>.exe) is the
+// installer program itself with a package appended, an update package has nothing before
+// its entries.
 namespace qvpkg {
 
 struct PackageFile {
     std::string name;
     std::string bytes;
+    bool executable = false;
 };
 
-// Writes `prefix` (the installer program, or nothing) followed by the files as a package.
+// What a package is signed for (see pf::PackageManifest).
+struct PackageScope {
+    std::string module; // "FED" or a state code
+    bool program = false;
+    bool settings = false;
+};
+
+// Writes `prefix` followed by the files as a package signed with the Ed25519 key of the PEM
+// file `keyPath`.
 bool WritePackage(const std::string& path, const std::string& prefix,
-                  const std::vector<PackageFile>& files, std::string& error);
-// Reads the files of a package; false with a reason when it is not a whole, sound package.
-bool ReadPackage(const std::string& path, std::vector<PackageFile>& files, std::string& error);
-// Puts the files into `folder`, each written beside its place and renamed over it, so that a
-// program or library in use is replaced whole, never half-written.
-bool InstallFiles(const std::vector<PackageFile>& files, const std::string& folder,
-                  std::string& error);
+                  const std::vector<PackageFile>& files, const PackageScope& scope,
+                  const std::string& keyPath, std::string& error);
+// False with a reason when the manifest names a file its package may not write: not a plain
+// name, the program's own files or settings files without the manifest allowing them, or the
+// modules of another state.
+bool CheckNames(const pf::PackageManifest& manifest, std::string& error);
+// Puts a verified package's files into `folder`, all or none: every file is first written
+// into a staging folder there, then the old files are moved aside and the new ones moved in;
+// a failure on the way moves the old ones back. Programs and libraries get mode 0755, data
+// files 0644.
+bool InstallPackage(const pf::SignedPackage& package, const std::string& folder,
+                    std::string& error);
 
 } // namespace qvpkg

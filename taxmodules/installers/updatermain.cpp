@@ -1,8 +1,10 @@
 // The reference program updater, 2002Upd: started by the program with
 // "1040,CONS,<region>,<FED or ST>", it asks the download service for the module's update
-// package (s_state_download/updates/2002/<module>.qvu, statepackage.h) and puts its files
-// into the program directory. 404 means there is no newer version. The window stays until the
-// user closes it (`--close-when-done` closes it once the work is done).
+// package (s_state_download/updates/2002/<module>.qvu, statepackage.h), checks that it is
+// signed for that module, and puts its files into the program directory, all or none. 404
+// means there is no newer version. The window stays until the
+// user closes it (`--close-when-done` closes it once the work is done, with exit status 1 when
+// an update could not be installed).
 #include "outsidewindow.h"
 #include "statepackage.h"
 
@@ -15,7 +17,8 @@
 
 namespace {
 
-void update(OutsideWindow& window, const std::string& module) {
+// False when an update was there but could not be installed.
+bool update(OutsideWindow& window, const std::string& module) {
     QTemporaryDir folder;
     const std::string path = folder.path().toStdString() + "/" + module + ".qvu";
     window.say("Checking for updates of the " + module + " module...");
@@ -26,23 +29,26 @@ void update(OutsideWindow& window, const std::string& module) {
                                           path, status, error)) {
         window.say(status == 404 ? "You have the latest version of Quorva."
                                  : "The update could not be downloaded. " + error);
-        return;
+        return status == 404;
     }
-    std::vector<qvpkg::PackageFile> files;
-    if (!qvpkg::ReadPackage(path, files, error) ||
-        !qvpkg::InstallFiles(files, pf::progDir(), error)) {
-        window.say("The update could not be installed: " + error);
-        return;
+    pf::SignedPackage package;
+    if (!package.open(path))
+        error = "the update cannot be trusted: " + package.error() + ".";
+    else if (package.manifest().scope != module)
+        error = "the update is signed for the module " + package.manifest().scope + ".";
+    else if (qvpkg::InstallPackage(package, pf::progDir(), error)) {
+        window.say("Quorva has been updated (" + std::to_string(package.manifest().files.size()) +
+                   " files). Please restart Quorva 2002.");
+        return true;
     }
-    window.say("Quorva has been updated (" + std::to_string(files.size()) +
-               " files). Please restart Quorva 2002.");
+    window.say("The update could not be installed: " + error);
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    TrustConfiguredCa();
     OutsideWindow window(QStringLiteral("Check for Quorva Updates"));
     window.show();
     const bool closeWhenDone = argc == 3 && std::string(argv[2]) == "--close-when-done";
@@ -52,9 +58,9 @@ int main(int argc, char** argv) {
         return closeWhenDone ? 1 : app.exec();
     }
     QTimer::singleShot(0, &window, [&window, module = pf::upper(module), closeWhenDone] {
-        update(window, module);
+        const bool done = update(window, module);
         if (closeWhenDone)
-            QCoreApplication::quit();
+            QCoreApplication::exit(done ? 0 : 1);
     });
     return app.exec();
 }

@@ -12,8 +12,10 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 namespace {
 
@@ -27,15 +29,21 @@ bool readFile(const char* path, std::string& bytes) {
     return !in.bad();
 }
 
-// Written whole or not at all: a failed write leaves no file behind.
+// Written whole or not at all: a failed write leaves no file behind. The files hold SSNs
+// and bank accounts, so a new one is the owner's alone (0600) whatever the umask.
 bool writeFile(const char* path, const std::string& bytes) {
     if (!path || !*path)
         return false;
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (out.write(bytes.data(), std::streamsize(bytes.size())) && out.flush())
-            return true;
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::size_t done = 0;
+    while (fd >= 0 && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += std::size_t(n);
     }
+    if (fd >= 0 && ::close(fd) == 0 && done == bytes.size())
+        return true;
     std::remove(path);
     return false;
 }
@@ -106,6 +114,10 @@ private:
 QUORVA_EXPORT CEFTransmitter* GetEFTransmitter() {
     static Transmitter transmitter;
     return &transmitter;
+}
+
+QUORVA_EXPORT void SetTransmitCancelCheck(TransmitCancelCheck check, void* context) {
+    qv::transmit::SetCancelCheck(check, context);
 }
 
 QUORVA_EXPORT std::uint64_t QuorvaFileVersion() {

@@ -51,6 +51,11 @@ long seconds(const std::string& text, long fallback) {
 
 UploadConfig UploadConfig::Load() {
     UploadConfig config;
+#ifdef QV_TEST_CA_HOOK
+    // Test builds only: the test services' own CA. A settings file never widens trust.
+    if (const char* ca = std::getenv("QUORVA_TEST_CA"); ca && *ca)
+        config.caFile = ca;
+#endif
     std::ifstream in(libraryFolder() + "Transmit.ini");
     bool inSection = false;
     for (std::string line; std::getline(in, line);) {
@@ -66,9 +71,7 @@ UploadConfig UploadConfig::Load() {
             continue;
         const std::string key = trimmed(line.substr(0, eq));
         const std::string value = trimmed(line.substr(eq + 1));
-        if (sameText(key, "CAFile"))
-            config.caFile = value;
-        else if (sameText(key, "TimeoutSeconds"))
+        if (sameText(key, "TimeoutSeconds"))
             config.timeoutSeconds = seconds(value, config.timeoutSeconds);
         else if (sameText(key, "ConnectTimeoutSeconds"))
             config.connectTimeoutSeconds = seconds(value, config.connectTimeoutSeconds);

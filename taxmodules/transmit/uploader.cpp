@@ -89,6 +89,13 @@ std::size_t supply(char* buffer, std::size_t size, std::size_t count, void* user
     return n;
 }
 
+TransmitCancelCheck g_cancelCheck = nullptr;
+void* g_cancelContext = nullptr;
+
+int progress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return g_cancelCheck && g_cancelCheck(g_cancelContext) ? 1 : 0; // non-zero aborts
+}
+
 using Easy = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 
 // The settings every transfer shares: login, trust, timeouts, nothing written to a terminal.
@@ -100,7 +107,11 @@ Easy makeEasy(const UploadConfig& config, const std::string& account, const std:
     CURL* e = easy.get();
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 1L);
+    // The progress callback is how a cancel from the program reaches a transfer; libcurl
+    // calls it about once a second even while nothing moves.
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, g_cancelCheck ? 0L : 1L);
+    if (g_cancelCheck)
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &progress);
     curl_easy_setopt(e, CURLOPT_USERNAME, account.c_str());
     curl_easy_setopt(e, CURLOPT_PASSWORD, password.c_str());
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -129,6 +140,11 @@ std::string trustedAuthorities(const UploadConfig& config) {
 }
 
 } // namespace
+
+void SetCancelCheck(TransmitCancelCheck check, void* context) {
+    g_cancelCheck = check;
+    g_cancelContext = context;
+}
 
 Uploader::Uploader(UploadConfig config) : m_config(std::move(config)) {}
 

@@ -2,9 +2,14 @@
 
 #include "uploadconfig.h"
 
+#include <quorva/transmitter.h>
+
 #include <string>
 
 namespace qv::transmit {
+
+// The check every transfer calls while it runs (see SetTransmitCancelCheck); null clears it.
+void SetCancelCheck(TransmitCancelCheck check, void* context);
 
 // Uploads over libcurl with the account and password as the login; certificates are checked
 // against the system's authorities and the configured CA file. No transfer writes anything

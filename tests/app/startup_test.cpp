@@ -91,6 +91,9 @@ TEST(Startup, WritesIniEntriesMakesBackupFolderAndLoadsFederal) {
     EXPECT_EQ(prog.substr(0, prog.size() - 1), ini.getString("Quorva02", "Maindir"));
     EXPECT_EQ("1", ini.getString("Quorva02", "Final"));
     EXPECT_TRUE(fs::is_directory(prog + "Auto-Backup"));
+    // Backups hold SSNs and bank accounts: the folder is the owner's alone.
+    EXPECT_EQ(fs::perms::owner_all,
+              fs::status(prog + "Auto-Backup").permissions() & fs::perms::all);
     ASSERT_NE(nullptr, app.modules().federal());
     EXPECT_EQ("FEDERAL", app.modules().federal()->GetModuleName());
     EXPECT_TRUE(app.autoSave());

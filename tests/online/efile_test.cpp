@@ -148,6 +148,25 @@ TEST_F(EfileReturnTest, TheTransmitterIsLoadedUsedAndUnloadedOffTheCallingThread
               qvtest::readFile(pf::progDir() + "pftest_threadstate.log"));
 }
 
+// Under the usual umask 022 the return, the work folder and the e-file file (SSNs, bank
+// accounts) are still the owner's alone.
+TEST_F(EfileReturnTest, TheReturnAndTheEfileAreTheOwnersAlone) {
+    const mode_t mask = ::umask(022);
+    setText("USF1040", 1, "SSN", "123-45-6789");
+    const std::string path = at("Smith.ta2");
+    ASSERT_TRUE(doc->DoSave(path));
+    const TransmitterLink copier(store.get(), pf::progDir() + "pftest_copytransmitter.so");
+    const std::string efile = CreateEfileFile(*doc, copier);
+    ::umask(mask);
+    ASSERT_NE("", efile);
+    const auto mode = [](const std::string& p) {
+        return fs::status(p).permissions() & fs::perms::all;
+    };
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, mode(path));
+    EXPECT_EQ(fs::perms::owner_all, mode(pf::writableProgDir() + "EFiles"));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, mode(efile));
+}
+
 TEST_F(EfileReturnTest, AMissingTransmitterCreatesNothing) {
     setText("USF1040", 1, "SSN", "123-45-6789");
     ASSERT_TRUE(doc->DoSave(at("Smith.ta2")));

@@ -10,8 +10,10 @@
 #include "modules/taxmodule.h"
 #include "online/efilefile.h"
 #include "online/transmitterlink.h"
+#include "platform/dialogs.h"
 #include "platform/hostaddress.h"
 #include "platform/messagebox.h"
+#include "platform/networktask.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/shell.h"
@@ -27,7 +29,10 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QMessageAuthenticationCode>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -87,10 +92,11 @@ protected:
         ASSERT_EQ("", service.failure());
         ASSERT_TRUE(service.reset());
         pointAt(service.httpsPort(), service.ftpsPort());
-        // Short waits keep the slow-service cases short; the service's CA is trusted.
+        // Short waits keep the slow-service cases short; the service's CA is trusted through
+        // the test build's hook (a settings file cannot widen trust).
         qvtest::writeFile(pf::progDir() + "Transmit.ini",
-                          "[Transmit]\nCAFile=" + service.caFile() +
-                              "\nTimeoutSeconds=1\nConnectTimeoutSeconds=3\n");
+                          "[Transmit]\nTimeoutSeconds=1\nConnectTimeoutSeconds=3\n");
+        setenv("QUORVA_TEST_CA", service.caFile().c_str(), 1);
         pf::Profile::app().writeString("Online", "EFilePassword", EfileService::kPassword);
         pf::Profile::app().writeString("Modules", "IL", "1");
         app = std::make_unique<qv::CTaxApp>();
@@ -102,6 +108,7 @@ protected:
         if (app)
             app->ExitInstance();
         app.reset();
+        unsetenv("QUORVA_TEST_CA");
     }
 
     void pointAt(int http, int ftp) {
@@ -263,6 +270,10 @@ TEST_F(EfileJourney, FiledOverHttpsThenFtpsThenKeptAndSentLater) {
     qvtest::expectBox(kReady, pf::IDOK, pf::MB_OK | pf::MB_ICONINFORMATION);
     EXPECT_TRUE(press("IDC_TRANSEFFILELATER"));
     EXPECT_EQ(qvtest::readFile(efile()), qvtest::readFile(pf::writableProgDir() + "SEND/" + kName));
+    EXPECT_EQ(fs::perms::owner_all,
+              fs::status(pf::writableProgDir() + "SEND").permissions() & fs::perms::all);
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write,
+              fs::status(pf::writableProgDir() + "SEND/" + kName).permissions() & fs::perms::all);
     EXPECT_TRUE(federalFlag("EFileFTPOK"));
 
     // The upload password is in no file but the settings: not the return, the e-file file, the
@@ -291,6 +302,10 @@ TEST_F(EfileJourney, BadAnswersAndRefusedServicesAskToRetryWithoutHanging) {
         {"slow", [&] { service.command("http slow"); }},
         {"malformed", [&] { service.command("http malformed"); }},
         {"other CA", [&] { pointAt(service.otherCaHttpsPort(), service.otherCaFtpsPort()); }},
+        {"expired certificate",
+         [&] { pointAt(service.expiredHttpsPort(), service.expiredFtpsPort()); }},
+        {"another host's certificate",
+         [&] { pointAt(service.wrongHostHttpsPort(), service.wrongHostFtpsPort()); }},
         {"wrong password",
          [&] { pf::Profile::app().writeString("Online", "EFilePassword", "not-the-password"); }},
     };
@@ -309,6 +324,51 @@ TEST_F(EfileJourney, BadAnswersAndRefusedServicesAskToRetryWithoutHanging) {
         EXPECT_LT(seconds, 20) << c.name;
         EXPECT_TRUE(fs::exists(efile())) << c.name;
         EXPECT_FALSE(federalFlag("EFileFTPOK")) << c.name;
+    }
+}
+
+// Transmit.ini once named a CA to trust besides the system's; no settings file widens trust
+// now, so the service's own CA, named there, is refused on both paths.
+TEST_F(EfileJourney, ASettingsFileCannotWidenTrust) {
+    const EfileService& service = EfileService::instance();
+    unsetenv("QUORVA_TEST_CA");
+    qvtest::writeFile(pf::progDir() + "Transmit.ini",
+                      "[Transmit]\nCAFile=" + service.caFile() + "\nTimeoutSeconds=1\n");
+    qvtest::expectBox(kRetry, pf::IDNO);
+    EXPECT_TRUE(press("IDC_CREATEEFFILE"));
+    EXPECT_FALSE(federalFlag("EFileFTPOK"));
+    EXPECT_FALSE(fs::exists(stored("http")));
+    EXPECT_FALSE(fs::exists(stored("ftp")));
+}
+
+// A service that holds the upload for half a minute: Cancel in the upload's window ends the
+// three attempts at once without asking to retry, and the overall deadline ends them as a
+// failure the user may retry. Either way the e-file file stays for later.
+TEST_F(EfileJourney, CancelAndTheDeadlineEndASlowUpload) {
+    EfileService& service = EfileService::instance();
+    qvtest::writeFile(pf::progDir() + "Transmit.ini",
+                      "[Transmit]\nTimeoutSeconds=60\nConnectTimeoutSeconds=3\n");
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancel" : "deadline");
+        ASSERT_TRUE(service.reset());
+        pointAt(service.httpsPort(), service.otherCaFtpsPort());
+        service.command("http slow");
+        pf::Profile::app().writeInt("Online", "NetworkDeadlineSeconds", cancel ? 120 : 2);
+        bool windowShown = false;
+        pf::setNetworkTaskHook([&windowShown, cancel](QDialog& window) {
+            windowShown = true;
+            EXPECT_EQ("Submit E-files", window.windowTitle().toStdString());
+            if (cancel)
+                QTimer::singleShot(500, &window,
+                                   [&window] { pf::dlgItemAs<QPushButton>(&window, 2)->click(); });
+        });
+        if (!cancel)
+            qvtest::expectBox(kRetry, pf::IDNO);
+        EXPECT_TRUE(press("IDC_CREATEEFFILE"));
+        pf::setNetworkTaskHook({});
+        EXPECT_TRUE(windowShown);
+        EXPECT_TRUE(fs::exists(efile()));
+        EXPECT_FALSE(federalFlag("EFileFTPOK"));
     }
 }
 

@@ -44,6 +44,10 @@ EfileService::EfileService() : m_peer("qv-efileservice") {
     m_otherHttps = info.value("otherCaHttps").toInt();
     m_ftps = info.value("ftps").toInt();
     m_otherFtps = info.value("otherCaFtps").toInt();
+    m_expiredHttps = info.value("expiredHttps").toInt();
+    m_expiredFtps = info.value("expiredFtps").toInt();
+    m_wrongHostHttps = info.value("wrongHostHttps").toInt();
+    m_wrongHostFtps = info.value("wrongHostFtps").toInt();
     m_ca = info.value("ca").toString().toStdString();
     m_store = info.value("store").toString().toStdString() + "/";
     if (m_https == 0 || m_ftps == 0 || m_ca.empty())

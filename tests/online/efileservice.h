@@ -19,6 +19,11 @@ public:
     int otherCaHttpsPort() const { return m_otherHttps; }
     int ftpsPort() const { return m_ftps; }
     int otherCaFtpsPort() const { return m_otherFtps; }
+    // Servers with certificates of the trusted CA that must still be refused.
+    int expiredHttpsPort() const { return m_expiredHttps; }
+    int expiredFtpsPort() const { return m_expiredFtps; }
+    int wrongHostHttpsPort() const { return m_wrongHostHttps; }
+    int wrongHostFtpsPort() const { return m_wrongHostFtps; }
     const std::string& caFile() const { return m_ca; }
     const std::string& store() const { return m_store; } // trailing '/'
     const std::string& failure() const { return m_failure; }
@@ -33,5 +38,6 @@ private:
     EfileService();
     PeerProcess m_peer;
     int m_https = 0, m_otherHttps = 0, m_ftps = 0, m_otherFtps = 0;
+    int m_expiredHttps = 0, m_expiredFtps = 0, m_wrongHostHttps = 0, m_wrongHostFtps = 0;
     std::string m_ca, m_store, m_failure;
 };

@@ -3,10 +3,11 @@
 both on the standard library.
 
 It makes its certificates when it starts (tests/peers/testca.py): a test CA with a server
-certificate for 127.0.0.1, and a second CA whose server certificate the program must refuse.
-Each kind of server listens twice, once with each certificate. It prints one JSON line:
-{"https": P, "otherCaHttps": Q, "ftps": R, "otherCaFtps": S, "ca": "DIR/ca.pem",
- "store": "DIR/store"} and then reads commands from its standard input, one a line, answering
+certificate for 127.0.0.1, and the certificates the program must refuse: a second CA's, and
+the test CA's own expired one and one for another host. Each kind of server listens with each
+certificate. It prints one JSON line: {"https": P, "otherCaHttps": Q, "expiredHttps": ..,
+"wrongHostHttps": .., "ftps": R, "otherCaFtps": S, "expiredFtps": .., "wrongHostFtps": ..,
+"ca": "DIR/ca.pem", "store": "DIR/store"} and then reads commands from its standard input, one a line, answering
 each with "ok": "http MODE" (normal, down, slow, truncate, oversize, malformed) and
 "ftp MODE" (normal, down). It ends when its standard input closes.
 
@@ -316,6 +317,9 @@ def main():
     key, cert = make_server_cert(args.dir, "server", ca_key, ca)
     other_ca_key, other_ca = make_ca(args.dir, "otherca")
     other_key, other_cert = make_server_cert(args.dir, "otherserver", other_ca_key, other_ca)
+    expired_key, expired_cert = make_server_cert(args.dir, "expired", ca_key, ca, expired=True)
+    wrong_key, wrong_cert = make_server_cert(args.dir, "wronghost", ca_key, ca,
+                                             hosts="DNS:upload.elsewhere.example")
     store = os.path.join(args.dir, "store")
     os.makedirs(store, exist_ok=True)
     state = State(store, args.key.encode(), args.password)
@@ -323,8 +327,14 @@ def main():
     other_https = HttpsServer(state, other_cert, other_key)
     ftps = FtpsServer(state, cert, key)
     other_ftps = FtpsServer(state, other_cert, other_key)
-    print(json.dumps({"https": https.port, "otherCaHttps": other_https.port, "ftps": ftps.port,
-                      "otherCaFtps": other_ftps.port, "ca": ca, "store": store}), flush=True)
+    refused = {}
+    for name, (c, k) in {"expired": (expired_cert, expired_key),
+                         "wrongHost": (wrong_cert, wrong_key)}.items():
+        refused[name + "Https"] = HttpsServer(state, c, k).port
+        refused[name + "Ftps"] = FtpsServer(state, c, k).port
+    print(json.dumps(dict({"https": https.port, "otherCaHttps": other_https.port,
+                           "ftps": ftps.port, "otherCaFtps": other_ftps.port, "ca": ca,
+                           "store": store}, **refused)), flush=True)
     for line in sys.stdin:
         words = line.split()
         if len(words) == 2 and words[0] == "http":

@@ -55,6 +55,14 @@ EDGE = [
     sale("100", "ALPHA BETA CORP (ABC)", "20000105", "20020605", "100.50", "-100.50", "LONG"),
 ]
 
+# Figures no broker should send: negative or zero shares, basis and price.
+DOUBTFUL = [
+    sale("-5", "ALPHA BETA CORP", "20020105", "20020605", "100.00", "120.00", "SHORT"),
+    sale("10", "OMEGA (OMG)", "20020105", "20020605", "-40.00", "0.00", "SHORT"),
+    sale("0", "SIGMA (SIG)", "20020105", "20020605", "50.00", "60.00", "SHORT"),
+    sale("10", "TAU (TAU)", "20020105", "20020605", "50.00", "60.00", "SHORT"),
+]
+
 
 def journey_sales():
     """25 sales with round figures, alternating terms, so that totals are easy to check."""
@@ -159,6 +167,8 @@ ACCOUNTS = {
     "hugelength": "hugelength",
     "malformed": "malformed",
     "badamount": "badamount",
+    "doubtful": "doubtful",
+    "trickle": "trickle",
 }
 
 TEMPLATE = [
@@ -252,6 +262,9 @@ class Handler(BaseHTTPRequestHandler):
     def answer_oneline(self):
         self.send(body(answer_lines(TABLE)).replace(b"\r\n", b""))
 
+    def answer_doubtful(self):
+        self.send(body(answer_lines(DOUBTFUL)))
+
     def answer_edge(self):
         self.send(body(answer_lines(EDGE)))
 
@@ -293,6 +306,22 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(data[:200])
         self.wfile.flush()
         time.sleep(60)
+        self.close_connection = True
+
+    def answer_trickle(self):
+        """One byte every 0.3 s: never silent long enough for the no-progress timeout."""
+        data = body(answer_lines(TABLE))
+        self.send_response(200)
+        self.send_header("Content-Type", "application/x-ofx")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        try:
+            for i in range(len(data)):
+                self.wfile.write(data[i:i + 1])
+                self.wfile.flush()
+                time.sleep(0.3)
+        except OSError:
+            pass  # the client gave up, as it should
         self.close_connection = True
 
     def answer_huge(self):

@@ -2,16 +2,19 @@
 """A stand-in for the state download service: the state lookup, the state installers and the
 program updates, over HTTPS on 127.0.0.1.
 
-It makes its certificates when it starts (a test CA and a server certificate it signed, and a
-second CA with its own server certificate for the refused-certificate case), listens on two
-ports and prints one JSON line: {"port": P, "otherCaPort": Q, "ca": "DIR/ca.pem",
+It makes its certificates when it starts (a test CA and a server certificate it signed; for the
+refused-certificate cases a second CA with its own server certificate, an expired certificate
+and one for another host name, both of the test CA), listens on four ports and prints one JSON
+line: {"port": P, "otherCaPort": Q, "expiredPort": R, "wrongHostPort": S, "ca": "DIR/ca.pem",
 "log": "DIR/requests.log"}. It ends when its standard input closes.
 
   POST /s_state_download/2002StateLookup.asp?ID=..&PW=..&State=..&T=..
       answers 200 with its verdict in the header X-Lookup-Status; the customer ID chooses the
-      answer (ACCOUNTS), a wrong password gives CUSTOMER NOT FOUND
+      answer (ACCOUNTS), a wrong password gives CUSTOMER NOT FOUND; the values are
+      percent-encoded
   POST /s_state_download/packages/qv02<st>.exe     the state's installer from --packages
-  POST /s_state_download/updates/2002/<MODULE>.qvu  an update package from --updates
+  POST /s_state_download/updates/2002/<MODULE>.qvu  an update package from --updates, sent
+      one byte every 0.2 s when <MODULE>.qvu.trickle is there too
 
 Every request is logged on one line without the password (only whether it matched).
 """
@@ -31,11 +34,14 @@ from urllib.parse import parse_qsl, urlsplit
 from testca import make_ca, make_server_cert
 
 PASSWORD = "Sn0w-Owl&7"
+# A password made of the characters a URL gives meaning to.
+HOSTILE_PASSWORD = "a#b%41&State=TX+ c"
 RELEASE_DATE = "02/15/2003"
 
 # Customer ID -> how the lookup answers.
 ACCOUNTS = {
     "cust01": "verdict",      # STATE AVAILABLE when the state's installer is there
+    "hostile": "verdict",     # the same, with HOSTILE_PASSWORD
     "unclear": "unclear",
     "nodate": "nodate",       # STATE NOT RELEASED without a date
     "cut": "cut",             # the answer ends early
@@ -43,6 +49,7 @@ ACCOUNTS = {
     "huge": "huge",           # a body far longer than any answer
     "hugelen": "hugelen",     # a Content-Length far longer than any answer
     "slow": "slow",           # no answer for a minute
+    "trickle": "trickle",     # STATE AVAILABLE, its body one byte every 0.2 s for a minute
     "garbage": "garbage",     # not HTTP at all
     "broken": "broken",       # status 500 carrying a verdict
 }
@@ -65,7 +72,6 @@ class Handler(BaseHTTPRequestHandler):
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
         self.rfile.read(length)
-        # The lookup's values come as typed, unescaped; split on '&' only before a known key.
         url = urlsplit(self.path)
         if url.path == "/s_state_download/2002StateLookup.asp":
             return self.lookup(url.query)
@@ -74,15 +80,23 @@ class Handler(BaseHTTPRequestHandler):
             return self.send_file(os.path.join(self.packages, match.group(1)), "package")
         match = re.fullmatch(r"/s_state_download/updates/2002/([A-Z]{2,3})\.qvu", url.path)
         if match:
-            return self.send_file(os.path.join(self.updates, match.group(1) + ".qvu"), "update")
+            path = os.path.join(self.updates, match.group(1) + ".qvu")
+            if os.path.exists(path + ".trickle"):
+                return self.trickle_file(path)
+            return self.send_file(path, "update")
         self.log("unknown %s" % url.path)
         self.answer(404, {})
 
     def lookup(self, query):
-        fields = dict(re.findall(r"(?:^|&)(ID|PW|State|T)=(.*?)(?=&(?:ID|PW|State|T)=|$)",
-                                 query))
+        # The values come percent-encoded; a key given twice (a value that broke out of its
+        # place) leaves the answer to the first, as a web server would.
+        fields = {}
+        for key, value in parse_qsl(query, keep_blank_values=True, encoding="latin-1"):
+            fields.setdefault(key, value)
+        self.log("lookup keys %s" % ",".join(key for key, _ in
+                                             parse_qsl(query, keep_blank_values=True)))
         customer, state = fields.get("ID", ""), fields.get("State", "")
-        password_ok = fields.get("PW") == PASSWORD
+        password_ok = fields.get("PW") == (HOSTILE_PASSWORD if customer == "hostile" else PASSWORD)
         self.log("lookup ID=%s State=%s T=%s password=%s" % (
             customer, state, fields.get("T", ""), "ok" if password_ok else "wrong"))
         kind = ACCOUNTS.get(customer)
@@ -144,6 +158,21 @@ class Handler(BaseHTTPRequestHandler):
         time.sleep(60)
         self.close_connection = True
 
+    def lookup_trickle(self, state):
+        body = b"." * 300
+        self.send_response(200)
+        self.send_header("X-Lookup-Status", "STATE AVAILABLE")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        try:
+            for i in range(len(body)):
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+                time.sleep(0.2)
+        except OSError:
+            pass  # the client gave up, as it should
+        self.close_connection = True
+
     def lookup_garbage(self, state):
         self.wfile.write(b"STATE AVAILABLE\r\n\x00\x01\x02 not an answer\r\n\r\n")
         self.wfile.flush()
@@ -151,6 +180,23 @@ class Handler(BaseHTTPRequestHandler):
 
     def lookup_broken(self, state):
         self.answer(500, {"X-Lookup-Status": "STATE AVAILABLE"})
+
+    def trickle_file(self, path):
+        """The file one byte every 0.2 s: never silent long enough for a no-progress timeout."""
+        self.log("trickle %s" % os.path.basename(path))
+        with open(path, "rb") as f:
+            data = f.read()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        try:
+            for i in range(len(data)):
+                self.wfile.write(data[i:i + 1])
+                self.wfile.flush()
+                time.sleep(0.2)
+        except OSError:
+            pass  # the client gave up, as it should
+        self.close_connection = True
 
     def send_file(self, path, kind):
         self.log("%s %s" % (kind, os.path.basename(path)))
@@ -185,9 +231,15 @@ def main():
     other_key, other_cert = make_ca(args.dir, "otherca")
     server_key, server_cert = make_server_cert(args.dir, "server", ca_key, ca_cert)
     stray_key, stray_cert = make_server_cert(args.dir, "otherserver", other_key, other_cert)
+    expired_key, expired_cert = make_server_cert(args.dir, "expired", ca_key, ca_cert,
+                                                 expired=True)
+    wrong_key, wrong_cert = make_server_cert(args.dir, "wronghost", ca_key, ca_cert,
+                                             hosts="DNS:download.elsewhere.example")
     port = serve(server_cert, server_key)
     other_port = serve(stray_cert, stray_key)
-    print(json.dumps({"port": port, "otherCaPort": other_port, "ca": ca_cert,
+    print(json.dumps({"port": port, "otherCaPort": other_port,
+                      "expiredPort": serve(expired_cert, expired_key),
+                      "wrongHostPort": serve(wrong_cert, wrong_key), "ca": ca_cert,
                       "log": Handler.log_path}), flush=True)
     sys.stdin.read()  # until the test closes the pipe or ends
 

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -121,4 +122,52 @@ TEST(Paths, FileHelpers) {
     EXPECT_EQ(pf::folderOf("/x/y/Ret.ta2"), "/x/y/");
     EXPECT_EQ(pf::fileName("Ret.ta2"), "Ret.ta2");
     EXPECT_EQ(pf::folderOf("Ret.ta2"), "");
+}
+
+namespace {
+
+mode_t modeOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
+// Private folders and copies are the owner's alone whatever the umask: a folder an older
+// version made under umask 022 is narrowed, a copy over a file readable by all is not.
+TEST(Paths, PrivateFoldersAndCopiesWhateverTheUmask) {
+    const std::string root = qvtest::env().root;
+    for (const mode_t umaskValue : {mode_t(022), mode_t(0), mode_t(077)}) {
+        SCOPED_TRACE(umaskValue);
+        const mode_t old = ::umask(umaskValue);
+        const std::string made = root + "made" + std::to_string(umaskValue);
+        const std::string existing = made + "-old";
+        ::mkdir(existing.c_str(), 0755);
+        ::chmod(existing.c_str(), 0755);
+        bool already = true;
+        EXPECT_TRUE(pf::makePrivateDir(made, &already));
+        EXPECT_FALSE(already);
+        EXPECT_TRUE(pf::makePrivateDir(existing, &already));
+        EXPECT_TRUE(already);
+
+        const std::string source = root + "return.ta2", copy = made + "/copy";
+        qvtest::writeFile(source, "SSN 123-45-6789");
+        ::chmod(source.c_str(), 0644);
+        qvtest::writeFile(copy, "an older, longer copy of the file");
+        ::chmod(copy.c_str(), 0666);
+        EXPECT_TRUE(pf::copyPrivateFile(source, copy));
+        std::FILE* created = pf::createPrivateFile(made + "/created");
+        ASSERT_NE(nullptr, created);
+        std::fclose(created);
+        ::umask(old);
+
+        EXPECT_EQ(0700u, modeOf(made));
+        EXPECT_EQ(0700u, modeOf(existing));
+        EXPECT_EQ(0600u, modeOf(copy));
+        EXPECT_EQ("SSN 123-45-6789", qvtest::readFile(copy));
+        EXPECT_EQ(0600u, modeOf(made + "/created"));
+    }
+    EXPECT_FALSE(pf::copyPrivateFile(root + "no-such-file", root + "target"));
+    EXPECT_FALSE(fs::exists(root + "target"));
 }

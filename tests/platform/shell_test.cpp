@@ -29,7 +29,9 @@ TEST(Shell, TheRecorderTakesLaunches) {
     EXPECT_EQ(launches[1].args, (std::vector<std::string>{"/x", "a b"}));
 }
 
-TEST(Shell, FindProgramTriesAsGivenWithoutExeThenPath) {
+// A bare name is looked up on PATH; a path never is, so a missing helper of the program folder
+// is not replaced by one of the same name elsewhere.
+TEST(Shell, FindProgramTriesAsGivenWithoutExeThenPathForBareNames) {
     const std::string bin = qvtest::env().root + "bin/";
     fs::create_directories(bin);
     for (const char* name : {"Setup", "tool.exe", "tool", "kcalc"}) {
@@ -47,7 +49,8 @@ TEST(Shell, FindProgramTriesAsGivenWithoutExeThenPath) {
         {bin + "SETUP.EXE", bin + "Setup"},
         {"Setup.exe", bin + "Setup"},
         {"tool.exe", bin + "tool.exe"},
-        {"/nowhere/tool.exe", bin + "tool.exe"},
+        {"/nowhere/tool.exe", ""},
+        {"/nowhere/tool", ""},
         {bin + "notexec", ""},
         {"no-such-program-here.exe", ""},
         {"calc.exe", bin + "kcalc"},

@@ -38,6 +38,10 @@ protected:
             fs::create_directories(fs::path(drive + file).parent_path());
             qvtest::writeFile(drive + file, "x");
         }
+        // The two the tests run are genuine signed installers; the others are not.
+        for (const char* file : {"Downloads/qv02oh.exe", "Downloads/setup.exe"})
+            fs::copy_file(qvtest::binDir() + "packages/qv02nh.exe", drive + file,
+                          fs::copy_options::overwrite_existing);
         // A link back up the tree must not make the walk go round.
         fs::create_directory_symlink(drive, drive + "a/loop");
         setenv("QUORVA_DRIVES", drive.c_str(), 1);
@@ -154,6 +158,19 @@ TEST_F(InstallDialogTest, StopEndsTheSearchAndBrowseChoiceWins) {
     dialog.accept();
     ASSERT_EQ(1u, launches.size());
     EXPECT_EQ(chosen, launches[0].target);
+}
+
+// A file that is not an installer we signed is not run, whichever way it was chosen.
+TEST_F(InstallDialogTest, UnsignedInstallersAreNotRun) {
+    CInstallDialog dialog;
+    const std::string chosen = drive + "qv02wv.exe";
+    pf::setFileDialogHandler([&chosen](const pf::FileDialogSpec&) { return chosen; });
+    click(dialog, CInstallDialog::IdBrowse);
+    qvtest::expectBox("The install file " + chosen + " was not run: it is not a signed package.",
+                      pf::IDOK, pf::MB_OK | pf::MB_ICONEXCLAMATION);
+    dialog.accept();
+    EXPECT_TRUE(launches.empty());
+    EXPECT_EQ(0, dialog.result());
 }
 
 // The three windows as a person sees them, for a look at the layout.

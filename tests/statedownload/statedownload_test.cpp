@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -77,10 +78,12 @@ protected:
         const StateDownloadService& service = StateDownloadService::instance();
         ASSERT_EQ("", service.failure());
         service.usePort(service.port());
+        service.trustInChildren();
     }
     void TearDown() override {
         app.ExitInstance();
         pf::setHttpExtraCaFile("");
+        StateDownloadService::untrustInChildren();
     }
     void start() {
         ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
@@ -246,25 +249,131 @@ TEST_F(StateDownloadTest, OneUpdaterWindowAtATime) {
         ::kill(pid, SIGTERM);
 }
 
+// Runs an outside program of the program folder as the program would, closing when done;
+// answers its exit status (-1 when it did not end).
+int runOutside(const std::string& path, const std::string& parameters) {
+    QProcess process;
+    process.start(QString::fromStdString(path),
+                  {QString::fromStdString(parameters), "--close-when-done"});
+    if (!process.waitForFinished(60000))
+        return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// A key the program does not trust, made the way the build makes its own.
+std::string strangerKey() {
+    const std::string path = qvtest::env().root + "stranger.pem";
+    const std::string command = "openssl genpkey -algorithm ed25519 -out '" + path + "'";
+    EXPECT_EQ(0, std::system(command.c_str()));
+    return path;
+}
+
+void writeUpdate(const std::string& path, const std::vector<qvpkg::PackageFile>& files,
+                 const qvpkg::PackageScope& scope, const std::string& key = QV_TEST_SIGNING_KEY) {
+    std::string error;
+    ASSERT_TRUE(qvpkg::WritePackage(path, "", files, scope, key, error)) << error;
+}
+
 // The reference updater, run as the program runs it, fetches the module's update package from
 // the service and puts its files into the program directory; without a package nothing
 // changes.
 TEST_F(StateDownloadTest, UpdaterAppliesTheModulesUpdatePackage) {
-    const StateDownloadService& service = StateDownloadService::instance();
-    std::string error;
-    ASSERT_TRUE(qvpkg::WritePackage(service.updatesDir() + "FED.qvu", "",
-                                    {{"UPDATE.TXT", "federal update 2"}}, error))
-        << error;
+    const std::string fed = StateDownloadService::instance().updatesDir() + "FED.qvu";
+    writeUpdate(fed, {{"UPDATE.TXT", "federal update 2"}}, {"FED"});
     const std::string target = qvtest::env().progDir + "UPDATE.TXT";
     for (const char* module : {"IL", "FED"}) {
         SCOPED_TRACE(module);
-        QProcess updater;
-        updater.start(QString::fromStdString(program("2002Upd")),
-                      {QStringLiteral("1040,CONS,0003,") + module, "--close-when-done"});
-        ASSERT_TRUE(updater.waitForFinished(60000));
+        EXPECT_EQ(0, runOutside(program("2002Upd"), std::string("1040,CONS,0003,") + module));
         EXPECT_EQ(std::string(module) == "FED", fs::exists(target));
     }
     EXPECT_EQ("federal update 2", qvtest::readFile(target));
+    EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read,
+              fs::status(target).permissions() & fs::perms::all);
+}
+
+// What a hostile download service could serve as the federal update: nothing of it is
+// installed, not even the harmless file it carries beside the harmful one.
+TEST_F(StateDownloadTest, UpdaterRefusesPackagesNotSignedForWhatTheyWrite) {
+    const std::string fed = StateDownloadService::instance().updatesDir() + "FED.qvu";
+    const std::string progDir = qvtest::env().progDir;
+    qvtest::writeFile(progDir + "UPDATE.TXT", "as it was");
+    const std::string programBytes = qvtest::readFile(progDir + "quorva02");
+    const qvpkg::PackageFile harmless{"UPDATE.TXT", "hostile"};
+    const std::string stranger = strangerKey();
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"unsigned", [&] { qvtest::writeFile(fed, "MZ not a package at all"); }},
+        {"signed by another key", [&] { writeUpdate(fed, {harmless}, {"FED"}, stranger); }},
+        {"signed for another module", [&] { writeUpdate(fed, {harmless}, {"IL"}); }},
+        {"replacing the program",
+         [&] {
+             writeUpdate(fed, {harmless, {"quorva02", "#!/bin/sh\n", true}}, {"FED"});
+         }},
+        {"widening trust",
+         [&] {
+             writeUpdate(fed, {harmless, {"Transmit.ini", "[Transmit]\n"}}, {"FED"});
+         }},
+        {"another state's module",
+         [&] {
+             writeUpdate(fed, {harmless, {"ILCALC.so", "x"}}, {"FED"});
+         }},
+    };
+    for (const auto& [what, arrange] : cases) {
+        SCOPED_TRACE(what);
+        arrange();
+        EXPECT_EQ(1, runOutside(program("2002Upd"), "1040,CONS,0003,FED"));
+        EXPECT_EQ("as it was", qvtest::readFile(progDir + "UPDATE.TXT"));
+        EXPECT_EQ(programBytes, qvtest::readFile(progDir + "quorva02"));
+        EXPECT_FALSE(fs::exists(progDir + "Transmit.ini"));
+    }
+}
+
+// The variable that once widened the outside programs' trust is read no more: without the test
+// build's own hook the service's CA is not trusted, and nothing is fetched.
+TEST_F(StateDownloadTest, NoEnvironmentVariableWidensTheOutsideProgramsTrust) {
+    const std::string fed = StateDownloadService::instance().updatesDir() + "FED.qvu";
+    writeUpdate(fed, {{"UPDATE.TXT", "federal update 3"}}, {"FED"});
+    StateDownloadService::untrustInChildren();
+    setenv("QUORVA_EXTRA_CA", StateDownloadService::instance().caFile().c_str(), 1);
+    EXPECT_EQ(1, runOutside(program("2002Upd"), "1040,CONS,0003,FED"));
+    unsetenv("QUORVA_EXTRA_CA");
+    EXPECT_FALSE(fs::exists(qvtest::env().progDir + "UPDATE.TXT"));
+}
+
+// A service that trickles the update one byte at a time is given up at the overall deadline
+// instead of holding the updater for as long as it likes.
+TEST_F(StateDownloadTest, UpdaterGivesUpOnATricklingServiceAtTheDeadline) {
+    const std::string fed = StateDownloadService::instance().updatesDir() + "FED.qvu";
+    writeUpdate(fed, {{"UPDATE.TXT", "trickled"}}, {"FED"});
+    qvtest::writeFile(fed + ".trickle", "");
+    pf::Profile::app().writeInt("Online", "NetworkDeadlineSeconds", 2);
+    pf::Profile::app().sync();
+    EXPECT_EQ(1, runOutside(program("2002Upd"), "1040,CONS,0003,FED"));
+    fs::remove(fed + ".trickle");
+    EXPECT_FALSE(fs::exists(qvtest::env().progDir + "UPDATE.TXT"));
+    EXPECT_NE(std::string::npos,
+              qvtest::readFile(StateDownloadService::instance().logFile()).find("trickle FED.qvu"));
+}
+
+// The downloader runs only an installer signed for the state it was asked for.
+TEST_F(StateDownloadTest, DownloaderRunsNoAlteredOrForeignInstaller) {
+    const StateDownloadService& service = StateDownloadService::instance();
+    const std::string installer = service.packagesDir() + "qv02nh.exe";
+    std::string bytes = qvtest::readFile(qvtest::binDir() + "packages/qv02nh.exe");
+    ASSERT_FALSE(bytes.empty());
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+    const std::string progDir = qvtest::env().progDir;
+    for (const char* file : {"NHCALC.so", "NH.DAT", "NHPRINT.DAT"})
+        fs::remove(progDir + file);
+    qvtest::writeFile(installer, bytes);
+    EXPECT_EQ(1, runOutside(program("2002StDl"), "1040,CONS,0004,NH"));
+    // The genuine New Hampshire installer asked for as Ohio's.
+    fs::copy_file(qvtest::binDir() + "packages/qv02nh.exe", service.packagesDir() + "qv02oh.exe",
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(1, runOutside(program("2002StDl"), "1040,CONS,0003,OH"));
+    EXPECT_FALSE(fs::exists(progDir + "NHCALC.so"));
+    EXPECT_FALSE(fs::exists(progDir + "NH.DAT"));
+    fs::remove(service.packagesDir() + "qv02oh.exe");
 }
 
 bool waitFor(const std::function<bool()>& done, std::uint32_t ms) {

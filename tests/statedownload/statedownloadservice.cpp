@@ -47,6 +47,8 @@ StateDownloadService::StateDownloadService() : m_peer("qv-statedl") {
     }
     m_port = info.value("port").toInt();
     m_otherCaPort = info.value("otherCaPort").toInt();
+    m_expiredPort = info.value("expiredPort").toInt();
+    m_wrongHostPort = info.value("wrongHostPort").toInt();
     m_ca = info.value("ca").toString().toStdString();
     m_log = info.value("log").toString().toStdString();
     if (m_port == 0 || m_ca.empty())
@@ -60,5 +62,12 @@ void StateDownloadService::usePort(int port) const {
                                    "127.0.0.1:" + std::to_string(port));
     pf::Profile::app().sync();
     pf::setHttpExtraCaFile(m_ca);
-    setenv("QUORVA_EXTRA_CA", m_ca.c_str(), 1);
+}
+
+void StateDownloadService::trustInChildren() const {
+    setenv("QUORVA_TEST_CA", m_ca.c_str(), 1);
+}
+
+void StateDownloadService::untrustInChildren() {
+    unsetenv("QUORVA_TEST_CA");
 }

@@ -15,9 +15,14 @@ public:
     ~StateDownloadService();
 
     static constexpr const char* kPassword = "Sn0w-Owl&7";
+    // The password of the customer "hostile": the characters a URL gives meaning to.
+    static constexpr const char* kHostilePassword = "a#b%41&State=TX+ c";
 
     int port() const { return m_port; }
     int otherCaPort() const { return m_otherCaPort; }
+    // Certificates of the trusted CA that must still be refused: expired, another host's.
+    int expiredPort() const { return m_expiredPort; }
+    int wrongHostPort() const { return m_wrongHostPort; }
     const std::string& caFile() const { return m_ca; }
     const std::string& logFile() const { return m_log; }
     // Everything the service keeps: certificates, its log, the files it serves.
@@ -26,14 +31,20 @@ public:
     std::string updatesDir() const { return m_peer.folder() + "/updates/"; }
     const std::string& failure() const { return m_failure; }
 
-    // Points the program (and the outside programs it starts) at the service on `port`.
+    // Points the program at the service on `port` and trusts the service's CA in this process.
     void usePort(int port) const;
+    // Trusts the service's CA in the outside programs the test starts too (QUORVA_TEST_CA, read
+    // by test builds only); until untrustInChildren().
+    void trustInChildren() const;
+    static void untrustInChildren();
 
 private:
     StateDownloadService();
     PeerProcess m_peer;
     int m_port = 0;
     int m_otherCaPort = 0;
+    int m_expiredPort = 0;
+    int m_wrongHostPort = 0;
     std::string m_ca;
     std::string m_log;
     std::string m_failure;

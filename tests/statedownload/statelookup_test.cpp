@@ -4,11 +4,17 @@
 #include "testenv.h"
 
 #include "online/statelookup.h"
+#include "platform/dialogs.h"
 #include "platform/http.h"
 #include "platform/messagebox.h"
 #include "platform/misc.h"
+#include "platform/networktask.h"
+#include "platform/profile.h"
 #include "platform/shell.h"
 
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -63,8 +69,10 @@ TEST(LookupAnswerTest, MarkersInTheirOrderAndTheReleaseDate) {
         EXPECT_EQ(c.kind, answer.kind);
         EXPECT_EQ(c.date, answer.releaseDate);
     }
-    EXPECT_EQ("s_state_download/2002StateLookup.asp?ID=ab c&PW=p&w&State=OH&T=42",
-              qv::LookupRequestObject("ab c", "p&w", "OH", 42));
+    EXPECT_EQ(
+        "s_state_download/2002StateLookup.asp?ID=ab%20c&PW=p%26w%23%2541%2B~x.-_&State=OH&T=42",
+        qv::LookupRequestObject("ab c", "p&w#%41+~x.-_", "OH", 42));
+    EXPECT_EQ("%E9%00%FF", qv::QueryValue(std::string("\xe9\0\xff", 3)));
 }
 
 TEST_F(StateLookupTest, NotReleasedShowsTheEstimatedReleaseDate) {
@@ -86,6 +94,16 @@ TEST_F(StateLookupTest, AvailableStateAndTheRequestTheServiceGot) {
     EXPECT_NE(std::string::npos, log.find("lookup ID=cust01 State=OH T="));
     EXPECT_NE(std::string::npos, log.find("password=ok"));
     EXPECT_EQ(std::string::npos, log.find(StateDownloadService::kPassword));
+}
+
+// '#' would cut the request, '%41' become 'A' and '&State=TX' add a parameter if the values
+// went in raw: the service must receive exactly what was typed, and one value per key.
+TEST_F(StateLookupTest, PasswordWithUrlCharactersArrivesAsTyped) {
+    EXPECT_TRUE(ask("hostile", "Ohio", StateDownloadService::kHostilePassword));
+    const std::string log = qvtest::readFile(StateDownloadService::instance().logFile());
+    EXPECT_NE(std::string::npos, log.find("lookup keys ID,PW,State,T\n")) << log;
+    EXPECT_NE(std::string::npos, log.find("lookup ID=hostile State=OH T=")) << log;
+    EXPECT_NE(std::string::npos, log.find("password=ok")) << log;
 }
 
 TEST_F(StateLookupTest, UnclearOrUnknownCustomerOffersTheDownloadPage) {
@@ -122,10 +140,42 @@ TEST_F(StateLookupTest, BrokenAnswersEndSilentlyAndPromptly) {
     EXPECT_TRUE(qvtest::shownBoxes().empty());
 }
 
-TEST_F(StateLookupTest, ServiceWithAnotherAuthoritysCertificateIsRefused) {
+// The lookup runs in its own window with Cancel: Cancel ends a lookup the service holds, and
+// the overall deadline one it trickles; both silently, as a failed lookup.
+TEST_F(StateLookupTest, CancelAndTheDeadlineEndAHeldLookup) {
+    pf::Profile::app().writeInt("Online", "NetworkDeadlineSeconds", 2);
+    bool windowShown = false;
+    pf::setNetworkTaskHook([&windowShown](QDialog& window) {
+        windowShown = true;
+        EXPECT_EQ("Install State Module", window.windowTitle().toStdString());
+    });
+    EXPECT_FALSE(ask("trickle", "Ohio"));
+    EXPECT_TRUE(windowShown);
+
+    pf::Profile::app().writeInt("Online", "NetworkDeadlineSeconds", 120);
+    pf::setNetworkTaskHook([](QDialog& window) {
+        QTimer::singleShot(300, &window,
+                           [&window] { pf::dlgItemAs<QPushButton>(&window, 2)->click(); });
+    });
+    EXPECT_FALSE(ask("slow", "Ohio"));
+    pf::setNetworkTaskHook({});
+    EXPECT_TRUE(qvtest::shownBoxes().empty());
+}
+
+// Certificates that do not prove the service's identity are refused, silently: another CA's,
+// and the trusted CA's own when expired or made out to another host.
+TEST_F(StateLookupTest, UnprovenCertificatesAreRefused) {
     const StateDownloadService& service = StateDownloadService::instance();
-    service.usePort(service.otherCaPort());
-    EXPECT_FALSE(ask("cust01", "Ohio"));
+    const std::pair<const char*, int> cases[] = {
+        {"another CA", service.otherCaPort()},
+        {"expired", service.expiredPort()},
+        {"another host", service.wrongHostPort()},
+    };
+    for (const auto& [what, port] : cases) {
+        SCOPED_TRACE(what);
+        service.usePort(port);
+        EXPECT_FALSE(ask("cust01", "Ohio"));
+    }
     EXPECT_TRUE(qvtest::shownBoxes().empty());
     // Without the test CA the right service is refused too.
     service.usePort(service.port());

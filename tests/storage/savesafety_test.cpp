@@ -140,3 +140,34 @@ TEST(SaveSafety, AReturnInAFolderThatTakesNoNewFileIsRewrittenInPlace) {
     }
     ::chmod(folder.c_str(), 0755);
 }
+
+// A new return, its backups and the save's temporary file are the owner's alone whatever the
+// umask; a return the user made readable to others keeps that mode across saves.
+TEST(SaveSafety, ReturnsAndBackupsArePrivateAndExistingModesStay) {
+    for (const mode_t umaskValue : {mode_t(022), mode_t(0)}) {
+        SCOPED_TRACE(umaskValue);
+        const std::string folder = qvtest::env().root + "modes" + std::to_string(umaskValue) + "/";
+        fs::create_directory(folder);
+        const std::string file = folder + "Smith.ta2", backup = folder + "Smith.bak";
+        const mode_t old = ::umask(umaskValue);
+        CMemDataFile f;
+        f.Put("FIRST", "0123456789", 10);
+        ASSERT_EQ(1, f.Save(file));
+        const auto mode = [](const std::string& p) {
+            struct stat st {};
+            ::stat(p.c_str(), &st);
+            return st.st_mode & 07777;
+        };
+        EXPECT_EQ(0600u, mode(file));
+        CMemDataFile g;
+        ASSERT_EQ(1, g.Open(file));
+        EXPECT_EQ(1, g.CopyTo(backup));
+        EXPECT_EQ(0600u, mode(backup));
+        ::chmod(file.c_str(), 0640);
+        g.Put("SECOND", "x", 1);
+        ASSERT_EQ(1, g.Save());
+        ::umask(old);
+        EXPECT_EQ(0640u, mode(file));
+        EXPECT_EQ(std::vector<std::string>({"Smith.bak", "Smith.ta2"}), filesIn(folder));
+    }
+}

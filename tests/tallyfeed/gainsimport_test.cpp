@@ -1,6 +1,9 @@
 #include "gainsimporttest.h"
 
 #include "platform/paths.h"
+#include "platform/profile.h"
+
+#include <QTimer>
 
 namespace {
 
@@ -49,6 +52,10 @@ TEST_F(GainsImport, RoundingDescriptionsAndAnOpenSale) {
         login(account);
         processing();
         selectAll();
+        qvtest::expectBox("1 sale carries a negative or zero number of shares, cost basis or "
+                          "sales price:\r\n\r\n100SH ABC: sales price -100.50\r\n\r\nImport "
+                          "the sales as they are?",
+                          pf::IDYES, pf::MB_YESNO | pf::MB_ICONQUESTION);
         qvtest::expectBox(kSuccess, pf::IDOK);
         EXPECT_EQ(1, import());
         // 100.00 -> 10000, 100.49 -> 10000, 100.50 -> 10100, -100.50 -> -10100.
@@ -57,6 +64,27 @@ TEST_F(GainsImport, RoundingDescriptionsAndAnOpenSale) {
             "100SH ABC|01/05/2000|06/05/2002|10100|-10100|LONG|-|0",
         };
         EXPECT_EQ(expected, worksheets());
+    }
+}
+
+// Negative or zero shares, basis or price are shown before anything is written; No imports
+// nothing, Yes imports the sales as they came.
+TEST_F(GainsImport, DoubtfulFiguresAreConfirmedFirst) {
+    const std::string question =
+        "3 sales carry a negative or zero number of shares, cost basis or sales price:\r\n\r\n"
+        "-5SH ALPHA BET: shares not positive\r\n10SH OMG: cost basis -40.00, sales price "
+        "0.00\r\n0SH SIG: shares not positive\r\n\r\nImport the sales as they are?";
+    for (const int answer : {pf::IDNO, pf::IDYES}) {
+        SCOPED_TRACE(answer);
+        ASSERT_TRUE(doc->OnNewDocument());
+        login("doubtful");
+        processing();
+        selectAll();
+        qvtest::expectBox(question, answer, pf::MB_YESNO | pf::MB_ICONQUESTION);
+        if (answer == pf::IDYES)
+            qvtest::expectBox(kSuccess, pf::IDOK);
+        EXPECT_EQ(answer == pf::IDYES ? 1 : 0, import());
+        EXPECT_EQ(answer == pf::IDYES ? 4 : 0, copies("USDCAPGAIN"));
     }
 }
 
@@ -93,36 +121,38 @@ TEST_F(GainsImport, AnyOtherServiceMessageEndsTheImport) {
 }
 
 // Every fault ends with the general message and its reason, and leaves the return as it was.
+// A service that trickles one byte at a time is stopped by the overall deadline.
 TEST_F(GainsImport, FaultsLeaveTheReturnAsItWas) {
     const OfxService& service = OfxService::instance();
     const struct {
         const char* account;
         bool otherCa;
         int timeoutMs;
-        bool answered; // the Processing dialog comes up
         std::string reason;
     } cases[] = {
-        {"investor", true, 10000, false,
+        {"investor", true, 10000,
          "The service's certificate could not be verified, so no data was exchanged."},
-        {"broken", false, 10000, false, "The service answered with status 500."},
-        {"hugelength", false, 10000, false, "The answer is larger than 16 MB."},
-        {"huge", false, 10000, true, "The answer is larger than 16 MB."},
-        {"cut", false, 10000, true, "The connection was closed before the whole answer arrived."},
+        {"broken", false, 10000, "The service answered with status 500."},
+        {"hugelength", false, 10000, "The answer is larger than 16 MB."},
+        {"huge", false, 10000, "The answer is larger than 16 MB."},
+        {"cut", false, 10000, "The connection was closed before the whole answer arrived."},
         // Long enough for the headers on a loaded machine; the service then stalls.
-        {"slow", false, 1500, true, "The service did not answer in time."},
-        {"malformed", false, 10000, true,
+        {"slow", false, 1500, "The service did not answer in time."},
+        {"trickle", false, 10000, "The service took longer than 3 seconds in all."},
+        {"malformed", false, 10000,
          "The answer could not be read. Line 20: the tag \"</SALESPR\" is not closed."},
-        {"badamount", false, 10000, true,
+        {"badamount", false, 10000,
          "The answer could not be read. Line 28: <COSTBASIS> holds \"5,000.00\", which is no "
          "amount."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.account);
+        const bool trickle = std::string(c.account) == "trickle";
+        pf::Profile::app().writeInt("Online", "NetworkDeadlineSeconds", trickle ? 3 : 120);
         ASSERT_TRUE(doc->OnNewDocument());
         useService(c.otherCa ? service.otherCaPort() : service.port(), c.timeoutMs);
         login(c.account);
-        if (c.answered)
-            processing();
+        processing();
         qvtest::expectBox(std::string(kError) + "\r\n\r\n" + c.reason, pf::IDOK,
                           pf::MB_OK | pf::MB_ICONWARNING);
         EXPECT_EQ(0, import());
@@ -131,6 +161,23 @@ TEST_F(GainsImport, FaultsLeaveTheReturnAsItWas) {
         EXPECT_EQ(0, copies("USDCAPGAIN"));
         EXPECT_FALSE(field("USSchD", 1, "GAINSKEEPERIMPORT")->IsSet());
         EXPECT_FALSE(doc->isModified());
+    }
+}
+
+// Cancel in the Processing dialog ends the import at once, whatever the service is doing,
+// and says nothing more.
+TEST_F(GainsImport, CancelEndsTheImportQuietly) {
+    useService(OfxService::instance().port(), 60000);
+    for (const char* account : {"slow", "trickle"}) {
+        SCOPED_TRACE(account);
+        login(account);
+        pf::queueDialogCallback([](QDialog& dialog) {
+            EXPECT_EQ("Processing", dialog.windowTitle().toStdString());
+            QTimer::singleShot(300, &dialog, [&dialog] { click(dialog, 2); });
+        });
+        EXPECT_EQ(0, import());
+        EXPECT_TRUE(qvtest::shownBoxes().empty());
+        EXPECT_EQ(0, copies("USDCAPGAIN"));
     }
 }
 

@@ -93,6 +93,18 @@ TEST(OfxReader, ServiceErrorCollectsTheMessage) {
     tf::OfxReader cut = read("15500\n<MESSAGE>never closed\n");
     EXPECT_TRUE(cut.serviceError());
     EXPECT_EQ("", cut.message());
+
+    // The tags are found however many lines come before them or between them, in any case.
+    std::string many = "<CODE>15500</CODE>\n";
+    for (int i = 0; i < 2000; ++i)
+        many += "<SEVERITY>ERROR\n";
+    many += "x<message>Try\n";
+    for (int i = 0; i < 2000; ++i)
+        many += "again\n";
+    tf::OfxReader late = read(many + "later</Message>\n<MESSAGE>second</MESSAGE>\n");
+    EXPECT_EQ(4003, late.lineCount());
+    EXPECT_EQ(0u, late.message().rfind("Try\r\nagain\r\n"));
+    EXPECT_EQ(std::string::npos, late.message().find("second"));
 }
 
 TEST(OfxReader, AmountsOf15500AreNoServiceError) {

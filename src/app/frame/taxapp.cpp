@@ -226,7 +226,8 @@ void CTaxApp::writeIniEntries() {
 }
 
 bool CTaxApp::makeAutoBackupFolder() {
-    return pf::makeDir(m_fileHost.autoBackupDir()) && pf::dirExists(m_fileHost.autoBackupDir());
+    return pf::makePrivateDir(m_fileHost.autoBackupDir()) &&
+           pf::dirExists(m_fileHost.autoBackupDir());
 }
 
 bool CTaxApp::openStartupReturn(const Options& options) {
