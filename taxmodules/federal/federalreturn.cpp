@@ -1,0 +1,55 @@
+#include "federalreturn.h"
+
+#include "moduleformmanager.h"
+#include "moduletext.h"
+
+namespace qv {
+
+int birthYear(std::int32_t day) {
+    int year = 0, month = 0, dayOfMonth = 0;
+    return dateOf(day, year, month, dayOfMonth) ? year : 0;
+}
+
+FederalReturn::FederalReturn(ModuleFormManager& manager, ModuleCopy& form1040)
+    : fm(manager), f(form1040) {
+    using namespace tax2002;
+    const std::int64_t fs = f.value("FS");
+    status = fs >= Single && fs <= Widow ? FilingStatus(fs) : Single;
+    joint = status == Joint;
+    dependent = f.isSet("TPDEPENDENT");
+    tpBorn = birthYear(std::int32_t(f.value("TPDOB")));
+    spBorn = joint ? birthYear(std::int32_t(f.value("SPDOB"))) : 0;
+}
+
+std::int64_t FederalReturn::line(const char* name, std::int64_t value) {
+    f.setCalculated(name, value);
+    return f.value(name);
+}
+
+std::int64_t FederalReturn::set(ModuleCopy* copy, const char* name, std::int64_t value) {
+    if (!copy)
+        return value;
+    copy->setCalculated(name, value);
+    return copy->value(name);
+}
+
+std::int64_t FederalReturn::fromStatements(const char* name, bool any, std::int64_t value) {
+    return any ? line(name, value) : f.value(name);
+}
+
+std::int64_t FederalReturn::value(const char* name) const {
+    return f.value(name);
+}
+
+bool FederalReturn::isSet(const char* name) const {
+    return f.isSet(name);
+}
+
+std::int64_t FederalReturn::sumOf(std::initializer_list<const char*> names) const {
+    std::int64_t sum = 0;
+    for (const char* name : names)
+        sum += f.value(name);
+    return sum;
+}
+
+} // namespace qv
