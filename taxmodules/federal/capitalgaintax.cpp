@@ -17,9 +17,12 @@ CapitalGainTaxParts capitalGainTaxParts(FilingStatus status, std::int64_t taxabl
     p.regularTax = tax(status, taxableIncome);
     netGain = std::clamp<std::int64_t>(netGain, 0, taxableIncome);
     rate28Gain = std::clamp<std::int64_t>(rate28Gain, 0, netGain);
-    unrecaptured1250 = std::clamp<std::int64_t>(unrecaptured1250, 0, netGain - rate28Gain);
-    // The adjusted net capital gain: what the 8 %, 10 % and 20 % rates can take.
-    const std::int64_t adjusted = netGain - rate28Gain - unrecaptured1250;
+    // Worksheet line 28: the smaller of the net capital gain and the 1250 gain. The 28 % group
+    // does not cut it down; the 28 % rate takes what is left after the 25 % rate (line 35).
+    unrecaptured1250 = std::clamp<std::int64_t>(unrecaptured1250, 0, netGain);
+    // The adjusted net capital gain (line 9): what the 8 %, 10 % and 20 % rates can take.
+    const std::int64_t adjusted =
+        std::max<std::int64_t>(0, netGain - rate28Gain - unrecaptured1250);
     fiveYearGain = std::clamp<std::int64_t>(fiveYearGain, 0, adjusted);
     const std::int64_t top = fifteenPercentTop(status);
     // At the regular rates: taxable income less the net gain, but at least the part of the
@@ -29,7 +32,8 @@ CapitalGainTaxParts capitalGainTaxParts(FilingStatus status, std::int64_t taxabl
     p.atEight = std::min(fiveYearGain, low);
     p.atTen = low - p.atEight;
     p.atTwenty = adjusted - low;
-    // The net gain the regular rates already took counts against the 25 % gain first.
+    // The net gain the regular rates already took (line 31) counts against the 25 % gain
+    // first.
     const std::int64_t taken = std::max<std::int64_t>(0, p.ordinary + netGain - taxableIncome);
     p.atTwentyFive = std::max<std::int64_t>(0, unrecaptured1250 - taken);
     p.atTwentyEight =

@@ -38,11 +38,14 @@ void calculateEarnedIncomeCredit(FederalReturn& r) {
     // Form 1040, line 64 (Earned Income Credit Worksheet): the table amount for earned income
     // and, from the phase-out start on, for line 36 when that is smaller. Not married filing
     // separately, not with investment income over $2,550, not as a dependent; without a
-    // qualifying child only from 25 to 64 years.
+    // qualifying child only from 25 to 64 years. Investment income: interest, tax-exempt
+    // interest, dividends, a capital gain and net rents and royalties (Schedule E, Part I),
+    // the last two only when positive.
     const std::int64_t earned = earnedIncome(r);
     const std::int64_t line36 = r.value("L36");
-    const std::int64_t investment =
-        r.sumOf({"L8a", "L8b", "L9"}) + std::max<std::int64_t>(0, r.value("L13"));
+    const std::int64_t investment = r.sumOf({"L8a", "L8b", "L9"}) +
+                                    std::max<std::int64_t>(0, r.value("L13")) +
+                                    std::max<std::int64_t>(0, r.rentals.rentsAndRoyalties);
     bool eicAllowed = r.status != Separate && !r.dependent && investment <= dollars(2550);
     if (eicAllowed && r.eicChildren == 0) {
         const auto ofAge = [](int born) { return born >= 1938 && born <= 1977; };

@@ -133,6 +133,16 @@ void calculateRegularTax(FederalReturn& r) {
                                  r.sumOf({"L15b", "L16b", "L19", "L20b"});
         child.taxableIncome = line41;
         child.tax = tax42;
+        if (r.d16 > 0 && r.d17 > 0) {
+            // As on the Schedule D Tax Worksheet: a net short-term loss nets against the 28 %
+            // rate gain first, what is left of it against the 1250 gain.
+            const std::int64_t netted28 = r.d15 + std::min<std::int64_t>(0, r.d7);
+            child.gain.net = std::min(r.d16, r.d17);
+            child.gain.rate28 = std::max<std::int64_t>(0, netted28);
+            child.gain.unrecaptured1250 = std::max<std::int64_t>(
+                0, r.unrecaptured1250 - std::max<std::int64_t>(0, -netted28));
+            child.gain.fiveYear = r.fiveYearGain;
+        }
         tax42 = kiddieTax(*f8615, child);
     }
     r.line("L42", tax42);
@@ -164,6 +174,11 @@ void calculateMinimumTax(FederalReturn& r) {
         in.taxRefund = r.value("L10");
         in.regularTax = std::max<std::int64_t>(0, r.value("L42") - r.value("L45"));
         in.gains = gains;
+        // Form 6251, line 29 for a child under 14 with Form 8615: earned income as for the
+        // dependent's standard deduction (wages and net self-employment earnings).
+        ModuleCopy* f8615 = r.fm.firstCopy("USF8615");
+        in.childUnder14 = f8615 && underFourteen(std::int32_t(r.value("TPDOB")));
+        in.earnedIncome = r.value("L7") + r.seEarnings - r.value("L29");
         if (in.itemizing) {
             in.medical = schA->value("L4");
             in.taxes = schA->value("L9");

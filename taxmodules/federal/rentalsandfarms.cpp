@@ -18,8 +18,9 @@ RentalsAndFarms rentalsAndFarms(ModuleFormManager& fm, bool joint) {
     // Schedule E, line 22 of each property: rents and royalties less expenses.
     for (ModuleCopy* c : fm.copiesOf("USSCHEP1")) {
         r.anyRental = true;
-        r.rentals += c->value("RENTS") + c->value("ROYALTIES") - c->value("EXPENSES");
+        r.rentsAndRoyalties += c->value("RENTS") + c->value("ROYALTIES") - c->value("EXPENSES");
     }
+    r.rentals = r.rentsAndRoyalties;
     for (const char* kind : {"USDPARTK1", "USDSCORPK1"}) {
         for (ModuleCopy* c : fm.copiesOf(kind)) {
             r.anyRental = true;

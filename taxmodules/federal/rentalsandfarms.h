@@ -15,6 +15,9 @@ struct RentalsAndFarms {
     // nonpassive; the K-1s' net rental real estate (box 2) joins the rentals.
     std::int64_t rentals = 0;
     std::int64_t partnerships = 0;
+    // Schedule E, Part I alone: the net rents and royalties of the properties, which count as
+    // investment income for the earned income credit.
+    std::int64_t rentsAndRoyalties = 0;
     // Schedule F, line 36: net farm profit or loss, the taxpayer's and the spouse's (SPOUSE).
     std::int64_t farm[2] = {0, 0};
     bool anyRental = false; // Schedule E, K-1 or Form 4835 copies
