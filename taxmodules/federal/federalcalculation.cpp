@@ -76,7 +76,10 @@ void calculateExemptions(FederalReturn& r) {
             (born >= 1984 || (d->isSet("STUDENT") && born >= 1979) || d->isSet("DISABLED"));
         if (eicAge && d->value("MONTHS") > 6 && childRelation(relation, true))
             ++r.eicChildren;
-        if (born >= 1990 && born <= 2002 && d->value("MONTHS") > 6)
+        // Form 2441: under 13 for part of 2002, a child who turned 13 during the year too
+        // (the expenses typed are those before the birthday).
+        const std::int32_t birthDay = std::int32_t(d->value("DOB"));
+        if (birthDay > dayNumber(1989, 1, 1) && born <= 2002 && d->value("MONTHS") > 6)
             ++r.careChildren;
     }
 }
@@ -104,15 +107,25 @@ void calculateFederal(ModuleFormManager& fm) {
         return;
     FederalReturn r(fm, *f);
     for (void (*section)(FederalReturn&) : {
-             calculateExemptions,           calculateWages,
-             calculateInterestAndDividends, calculateSelfEmployment,
-             calculateCapitalGains,         calculateOtherIncome,
-             calculateTotalIncome,          calculateAdjustedGrossIncome,
-             calculateTaxableIncome,        calculateRegularTax,
-             calculateMinimumTax,           calculateCredits,
-             calculateChildTaxCredit,       calculateTotalTax,
-             calculateWithholding,          calculateEarnedIncomeCredit,
-             calculateRefundableCredits,    calculateBalance,
+             calculateExemptions,
+             calculateWages,
+             calculateInterestAndDividends,
+             calculateSelfEmployment,
+             calculateCareBenefits,
+             calculateCapitalGains,
+             calculateOtherIncome,
+             calculateTotalIncome,
+             calculateAdjustedGrossIncome,
+             calculateTaxableIncome,
+             calculateRegularTax,
+             calculateMinimumTax,
+             calculateCredits,
+             calculateChildTaxCredit,
+             calculateTotalTax,
+             calculateWithholding,
+             calculateEarnedIncomeCredit,
+             calculateRefundableCredits,
+             calculateBalance,
              calculateInterviewFlags,
          })
         section(r);

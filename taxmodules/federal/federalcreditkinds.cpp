@@ -47,6 +47,11 @@ FormDef form2441() {
                 calculated("L9"),
                 calculated("L10"),
                 calculated("L11")};
+    // Part III: dependent care benefits; line 14 (forfeited) is typed.
+    f.fields.push_back(input("L14"));
+    for (const char* line : {"L12", "L15", "L16", "L17", "L18", "L19", "L20", "L21", "L22", "L23",
+                             "L24", "L25", "L26"})
+        f.fields.push_back(calculated(line));
     return f;
 }
 

@@ -92,6 +92,7 @@ void calculateWages(FederalReturn& r) {
         r.ssWages[owner] += w2->value("SSWAGES");
         r.wagesOf[owner] += w2->value("WAGES");
         r.ssMedicareWithheld += w2->value("SSWH") + w2->value("MEDWH");
+        r.careBenefits += w2->value("DEPCARE");
     }
     r.haveW2 = !w2s.empty();
     r.line("L7", wages);
@@ -160,6 +161,17 @@ void calculateSelfEmployment(FederalReturn& r) {
     r.set(se, "Needed", r.seTax > 0);
     // Form 1040, line 29: one-half of self-employment tax.
     r.line("L29", (r.seTax + 1) / 2);
+}
+
+void calculateCareBenefits(FederalReturn& r) {
+    // Form 2441, Part III: the dependent care benefits not excluded are wages on line 7.
+    ModuleCopy* f2441 = r.fm.firstCopy("USF2441");
+    if (!f2441)
+        return;
+    const std::int64_t taxable =
+        dependentCareBenefits(*f2441, r.status, r.earnedOfEach(), r.careChildren, r.careBenefits);
+    if (taxable > 0)
+        r.line("L7", r.wagesOf[0] + r.wagesOf[1] + taxable);
 }
 
 void calculateCapitalGains(FederalReturn& r) {

@@ -52,4 +52,9 @@ std::int64_t FederalReturn::sumOf(std::initializer_list<const char*> names) cons
     return sum;
 }
 
+EarnedIncomes FederalReturn::earnedOfEach() const {
+    return {wagesOf[0] + selfEmployed[0] - (seTaxOf[0] + 1) / 2,
+            wagesOf[1] + selfEmployed[1] - (seTaxOf[1] + 1) / 2};
+}
+
 } // namespace qv

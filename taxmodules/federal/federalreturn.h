@@ -2,6 +2,7 @@
 
 #include "businessproperty.h"
 #include "governmentpayments.h"
+#include "personalcredits.h"
 #include "rentalsandfarms.h"
 #include "retirementincome.h"
 #include "socialsecurity.h"
@@ -52,6 +53,9 @@ struct FederalReturn final {
     bool isSet(const char* name) const;
     // The sum of Form 1040 lines as they stand.
     std::int64_t sumOf(std::initializer_list<const char*> names) const;
+    // Each spouse's earned income for Form 2441: own wages and self-employment income less
+    // half the self-employment tax.
+    EarnedIncomes earnedOfEach() const;
 
     ModuleFormManager& fm;
     ModuleCopy& f;
@@ -73,6 +77,7 @@ struct FederalReturn final {
     std::int64_t ssWages[2] = {0, 0};
     std::int64_t wagesOf[2] = {0, 0};
     std::int64_t ssMedicareWithheld = 0;
+    std::int64_t careBenefits = 0; // box 10, dependent care benefits
 
     bool haveInterestOrDividends = false;
     // Forms 1099-DIV: box 2a, capital gain distributions, and the parts of it that are 28 %

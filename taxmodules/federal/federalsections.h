@@ -14,6 +14,8 @@ void calculateWages(FederalReturn& r);
 void calculateInterestAndDividends(FederalReturn& r);
 // Schedules C, F and SE: lines 12 and 29.
 void calculateSelfEmployment(FederalReturn& r);
+// Form 2441, Part III: the taxable dependent care benefits join line 7.
+void calculateCareBenefits(FederalReturn& r);
 // Schedule D: line 13.
 void calculateCapitalGains(FederalReturn& r);
 // Lines 10, 14 through 19 and 20a from the statements; the adjustments of lines 23 and 27-33a.

@@ -1,5 +1,6 @@
 #include "alternativeminimumtax.h"
 #include "capitalgaintax.h"
+#include "earlydistributions.h"
 #include "educationcredits.h"
 #include "elderlydisabledcredit.h"
 #include "federalreturn.h"
@@ -199,8 +200,7 @@ void calculateCredits(FederalReturn& r) {
     const std::int64_t line36 = r.value("L36");
     const std::int64_t line44 = r.value("L44");
     // Form 1040, line 46: Form 2441, after the foreign tax credit of line 45.
-    const EarnedIncomes earnedOf = {r.wagesOf[0] + r.selfEmployed[0] - (r.seTaxOf[0] + 1) / 2,
-                                    r.wagesOf[1] + r.selfEmployed[1] - (r.seTaxOf[1] + 1) / 2};
+    const EarnedIncomes earnedOf = r.earnedOfEach();
     const std::int64_t line45 = r.value("L45");
     ModuleCopy* f2441 = r.fm.firstCopy("USF2441");
     const std::int64_t line46 =
@@ -269,7 +269,14 @@ void calculateChildTaxCredit(FederalReturn& r) {
 void calculateTotalTax(FederalReturn& r) {
     // Form 1040, line 56: self-employment tax (Schedule SE).
     const std::int64_t line56 = r.line("L56", r.seTax);
-    // Form 1040, line 61: total tax, lines 55 through 60 (57 to 60 as entered).
+    // Form 1040, line 58: Form 5329 when there are early distributions or an exception typed
+    // on it; otherwise what was typed on the line.
+    ModuleCopy* f5329 = r.fm.firstCopy("USF5329");
+    if (f5329 && (r.retirement.earlyDistributions != 0 || f5329->value("L2") != 0))
+        r.line("L58", earlyDistributionTax(*f5329, r.retirement.earlyDistributions));
+    else if (f5329)
+        earlyDistributionTax(*f5329, 0);
+    // Form 1040, line 61: total tax, lines 55 through 60 (57, 59 and 60 as entered).
     r.line("L61", r.value("L55") + line56 + r.sumOf({"L57", "L58", "L59", "L60"}));
 }
 

@@ -62,6 +62,21 @@ protected:
         enterMoney(field(f, "L10"), parentTax);
         return f;
     }
+    // A Form 1099-R from an IRA with the code of box 7; `taxable` 0 leaves box 2a blank.
+    void ira(std::int64_t gross, const char* code, std::int64_t taxable = 0) {
+        CFormCopy* c = newCopy(fed, "USD1099R");
+        enterMoney(field(c, "GROSS"), gross);
+        enterText(field(c, "DISTCODE"), code);
+        enterCheck(field(c, "IRA"), 1);
+        if (taxable)
+            enterMoney(field(c, "TAXABLE"), taxable);
+    }
+    void care(std::int64_t expenses) { enterMoney(field(fed, "USF2441", 1, "EXPENSES"), expenses); }
+    void w2WithCareBenefits(std::int64_t wages, std::int64_t benefits) {
+        CFormCopy* c = newCopy(fed, "USDW2");
+        enterMoney(field(c, "WAGES"), wages);
+        enterMoney(field(c, "DEPCARE"), benefits);
+    }
     void amt(const char* line, std::int64_t amount) {
         enterMoney(field(fed, "USF6251", 1, line), amount);
     }
@@ -297,6 +312,107 @@ TEST_F(RuleCorrectionsTest, UnrecapturedGainBeforeTheRate28Group) {
          },
          {{"USWDTAX.AT25", D(1000)}, {"USWDTAX.AT28", D(8000)}, {"USF1040.L42", D(24503)}},
          -D(24503)},
+    };
+    checkReturns(rows);
+}
+
+// Form 5329, Part I: 10% of the early distributions (code 1) included in income, less those an
+// exception covers, on Form 1040, line 58. Single, wages 30,000.
+TEST_F(RuleCorrectionsTest, EarlyDistributionTax) {
+    using Row = ReturnRow;
+    const Row rows[] = {
+        // Line 41 40,000 - 7,700 = 32,300: 5,074 (row at 32,325: 3,892.50 + 27% x 4,375).
+        // 10% of 10,000.
+        {"early IRA distribution",
+         [&] {
+             w2(D(30000));
+             ira(D(10000), "1");
+         },
+         {{"USF5329.L1", D(10000)}, {"USF1040.L58", D(1000)}, {"USF1040.L61", D(6074)}},
+         -D(6074)},
+        // 4,000 of it under an exception: 10% of 6,000.
+        {"exception typed on line 2",
+         [&] {
+             w2(D(30000));
+             ira(D(10000), "1");
+             enterMoney(field(fed, "USF5329", 1, "L2"), D(4000));
+         },
+         {{"USF5329.L3", D(6000)}, {"USF1040.L58", D(600)}},
+         -D(5674)},
+        // Only the taxable 2,500 counts. Line 41 24,800: 3,424 (row at 24,825).
+        {"only the taxable part",
+         [&] {
+             w2(D(30000));
+             ira(D(10000), "1", D(2500));
+         },
+         {{"USF5329.L1", D(2500)}, {"USF1040.L58", D(250)}},
+         -D(3674)},
+        {"normal distribution (code 7)",
+         [&] {
+             w2(D(30000));
+             ira(D(10000), "7");
+         },
+         {{"USF5329.L4", 0}, {"USF1040.L58", 0}},
+         -D(5074)},
+    };
+    checkReturns(rows);
+}
+
+// Form 2441: Part III excludes the W-2 dependent care benefits up to the expenses and takes
+// them off the credit's limit; a child who turned 13 in 2002 is a qualifying person. Single,
+// one son, wages 40,000 (line 41 40,000 - 10,700 = 29,300: 4,264, row at 29,325), credit
+// rate 20% above 28,000.
+TEST_F(RuleCorrectionsTest, DependentCareBenefitsAndChildren) {
+    using Row = ReturnRow;
+    const Row rows[] = {
+        // Benefits 5,000, expenses 3,000: 3,000 excluded, 2,000 taxable on line 7; line 26
+        // 2,400 - 3,000: no credit. Line 41 31,300: 4,804 (row at 31,325), less 600.
+        {"benefits over the expenses",
+         [&] {
+             son("03/03/1995");
+             w2WithCareBenefits(D(40000), D(5000));
+             care(D(3000));
+         },
+         {{"USF2441.L15", D(5000)},
+          {"USF2441.L20", D(3000)},
+          {"USF2441.L22", D(3000)},
+          {"USF2441.L23", D(2000)},
+          {"USF2441.L26", 0},
+          {"USF1040.L7", D(42000)},
+          {"USF1040.L46", 0}},
+         -D(4204)},
+        // Benefits 1,000, expenses 4,000: all excluded; line 3 the smaller of 3,000 and 1,400:
+        // 20% = 280.
+        {"benefits within the expenses",
+         [&] {
+             son("03/03/1995");
+             w2WithCareBenefits(D(40000), D(1000));
+             care(D(4000));
+         },
+         {{"USF2441.L23", 0},
+          {"USF2441.L26", D(1400)},
+          {"USF2441.L3", D(1400)},
+          {"USF1040.L7", D(40000)},
+          {"USF1040.L46", D(280)}},
+         -D(3384)},
+        // Born 15 June 1989: under 13 until June; 2,000 of expenses, 20% = 400.
+        {"turned 13 during 2002",
+         [&] {
+             son("06/15/1989");
+             w2(D(40000));
+             care(D(2000));
+         },
+         {{"USF2441.L3", D(2000)}, {"USF1040.L46", D(400)}},
+         -D(3264)},
+        // Born 1 January 1989: 13 for all of 2002.
+        {"13 all year",
+         [&] {
+             son("01/01/1989");
+             w2(D(40000));
+             care(D(2000));
+         },
+         {{"USF2441.L3", 0}, {"USF1040.L46", 0}},
+         -D(3664)},
     };
     checkReturns(rows);
 }
