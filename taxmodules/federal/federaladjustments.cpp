@@ -71,7 +71,11 @@ void calculateTotalIncome(FederalReturn& r) {
     // line 22: total income.
     const std::int64_t line20b =
         r.fromStatements("L20b", r.benefits.any, taxableBenefits(r, r.otherAdjustments + line24));
-    r.line("L22", r.incomeBeforeBenefits + line20b);
+    r.line("L22", r.incomeBeforeBenefits + line20b, nullptr,
+           "Line 22: add the amounts in the far right column for lines 7 through 21. This is "
+           "your total income.",
+           {"L7", "L8a", "L9", "L10", "L11", "L12", "L13", "L14", "L15b", "L16b", "L17", "L18",
+            "L19", "L20b", "L21"});
 }
 
 void calculateAdjustedGrossIncome(FederalReturn& r) {
@@ -99,8 +103,13 @@ void calculateAdjustedGrossIncome(FederalReturn& r) {
         r.line("L26", tuitionAndFees(r.value("TUITION"), r.status, r.dependent,
                                      line22 - line24 - line25 - r.otherAdjustments));
     // Form 1040, line 34: total adjustments; line 35: adjusted gross income.
-    const std::int64_t line34 = r.line("L34", r.otherAdjustments + line24 + line25 + line26);
-    r.line("L35", line22 - line34);
+    const std::int64_t line34 =
+        r.line("L34", r.otherAdjustments + line24 + line25 + line26, nullptr,
+               "Line 34: add lines 23 through 33a.",
+               {"L23", "L24", "L25", "L26", "L27", "L28", "L29", "L30", "L31", "L32", "L33a"});
+    r.line("L35", line22 - line34, "{0} - {1}",
+           "Line 35: subtract line 34 from line 22. This is your adjusted gross income.",
+           {"L22", "L34"});
 }
 
 } // namespace qv

@@ -95,7 +95,10 @@ void calculateWages(FederalReturn& r) {
         r.careBenefits += w2->value("DEPCARE");
     }
     r.haveW2 = !w2s.empty();
-    r.line("L7", wages);
+    r.line("L7", wages, nullptr,
+           "Line 7: wages, salaries, tips, etc., the total of box 1 of your Forms W-2.");
+    for (ModuleCopy* w2 : w2s)
+        r.from(*w2, "WAGES");
 }
 
 void calculateInterestAndDividends(FederalReturn& r) {
@@ -106,9 +109,24 @@ void calculateInterestAndDividends(FederalReturn& r) {
     const auto ints = r.fm.copiesOf("USD1099INT");
     for (ModuleCopy* c : ints)
         interest += c->value("INTEREST");
-    interest = r.set(schB, "L2", interest);
+    interest = r.set(schB, "L2", interest, nullptr,
+                     "Schedule B, line 2: add the amounts on line 1, the interest of your Forms "
+                     "1099-INT.");
+    for (ModuleCopy* c : ints)
+        r.from(*c, "INTEREST");
+    const std::int64_t schedule4 = r.set(
+        schB, "L4", interest - (schB ? schB->value("L3") : 0), "{0} - {1}",
+        "Schedule B, line 4: subtract line 3 (excludable savings bond interest, Form 8815) from "
+        "line 2.",
+        {{"L2", schB}, {"L3", schB}});
     const std::int64_t line8a =
-        r.line("L8a", r.set(schB, "L4", interest - (schB ? schB->value("L3") : 0)));
+        schB ? r.line("L8a", schedule4, "{0}", "Line 8a: taxable interest, Schedule B, line 4.",
+                      {{"L4", schB}})
+             : r.line("L8a", interest, nullptr,
+                      "Line 8a: taxable interest, the interest of your Forms 1099-INT.");
+    if (!schB)
+        for (ModuleCopy* c : ints)
+            r.from(*c, "INTEREST");
     // Schedule B, line 6: ordinary dividends, box 1 of every Form 1099-DIV; Form 1040, line 9.
     std::int64_t dividends = 0;
     const auto divs = r.fm.copiesOf("USD1099DIV");
@@ -119,7 +137,19 @@ void calculateInterestAndDividends(FederalReturn& r) {
         r.distributedFiveYear += c->value("QUAL5YRGAIN");
         r.distributed1250 += c->value("SEC1250GAIN");
     }
-    const std::int64_t line9 = r.line("L9", r.set(schB, "L6", dividends));
+    const std::int64_t schedule6 =
+        r.set(schB, "L6", dividends, nullptr,
+              "Schedule B, line 6: ordinary dividends, box 1 of your Forms 1099-DIV.");
+    for (ModuleCopy* c : divs)
+        r.from(*c, "ORDDIV");
+    const std::int64_t line9 =
+        schB ? r.line("L9", schedule6, "{0}", "Line 9: ordinary dividends, Schedule B, line 6.",
+                      {{"L6", schB}})
+             : r.line("L9", dividends, nullptr,
+                      "Line 9: ordinary dividends, box 1 of your Forms 1099-DIV.");
+    if (!schB)
+        for (ModuleCopy* c : divs)
+            r.from(*c, "ORDDIV");
     // Schedule B is needed when either part is over $400.
     r.set(schB, "Needed", line8a > dollars(400) || line9 > dollars(400));
     r.haveInterestOrDividends = !ints.empty() || !divs.empty();
@@ -138,7 +168,10 @@ void calculateSelfEmployment(FederalReturn& r) {
     }
     r.haveBusiness = !schCs.empty();
     // Form 1040, line 12: business income or loss.
-    r.line("L12", business[0] + business[1]);
+    r.line("L12", business[0] + business[1], nullptr,
+           "Line 12: business income or (loss), Schedule C, line 31.");
+    for (ModuleCopy* c : schCs)
+        r.from(*c, "L31");
     // Schedules E and F: the farm profit is self-employment income beside the business's.
     r.rentals = rentalsAndFarms(r.fm, r.joint);
     for (int who = 0; who < 2; ++who)
@@ -160,7 +193,12 @@ void calculateSelfEmployment(FederalReturn& r) {
     }
     r.set(se, "Needed", r.seTax > 0);
     // Form 1040, line 29: one-half of self-employment tax.
-    r.line("L29", (r.seTax + 1) / 2);
+    r.line("L29", (r.seTax + 1) / 2, se ? "({0} + {1}) / 2" : nullptr,
+           "Line 29: one-half of self-employment tax, Schedule SE, line 13.");
+    if (se) {
+        r.from(*se, "L12");
+        r.from(*se, "L12", 1);
+    }
 }
 
 void calculateCareBenefits(FederalReturn& r) {
@@ -170,8 +208,14 @@ void calculateCareBenefits(FederalReturn& r) {
         return;
     const std::int64_t taxable =
         dependentCareBenefits(*f2441, r.status, r.earnedOfEach(), r.careChildren, r.careBenefits);
-    if (taxable > 0)
-        r.line("L7", r.wagesOf[0] + r.wagesOf[1] + taxable);
+    if (taxable <= 0)
+        return;
+    r.line("L7", r.wagesOf[0] + r.wagesOf[1] + taxable, nullptr,
+           "Line 7: box 1 of your Forms W-2 and the taxable dependent care benefits of Form "
+           "2441, line 23.");
+    for (ModuleCopy* w2 : r.fm.copiesOf("USDW2"))
+        r.from(*w2, "WAGES");
+    r.from(*f2441, "L23");
 }
 
 void calculateCapitalGains(FederalReturn& r) {
@@ -194,13 +238,21 @@ void calculateCapitalGains(FederalReturn& r) {
     r.set(schD, "L13g", r.distributed28);
     r.d15 = r.set(schD, "L15", gains.rate28 + r.distributed28 - ltCarry);
     r.d16 = r.set(schD, "L16", gains.longGain + d11 + r.distributions - ltCarry);
-    const std::int64_t d17 = r.d17 = r.set(schD, "L17", r.d7 + r.d16);
+    const std::int64_t d17 = r.d17 =
+        r.set(schD, "L17", r.d7 + r.d16, "{0} + {1}",
+              "Schedule D, line 17: combine lines 7 and 16.", {{"L7", schD}, {"L16", schD}});
     const std::int64_t lossLimit = r.status == Separate ? dollars(1500) : dollars(3000);
     const std::int64_t d18 = r.set(schD, "L18", d17 < 0 ? -std::min(-d17, lossLimit) : 0);
     r.set(schD, "Needed",
           gains.any || stCarry != 0 || ltCarry != 0 || r.distributions != 0 || d11 != 0);
     // Form 1040, line 13: capital gain, or the allowed loss.
-    r.line("L13", d17 >= 0 ? d17 : d18);
+    if (d17 >= 0)
+        r.line("L13", d17, "{0}", "Line 13: capital gain, Schedule D, line 17.", {{"L17", schD}});
+    else
+        r.line("L13", d18, "{0}",
+               "Line 13: capital loss, Schedule D, line 18: the smaller of the loss or $3,000 "
+               "($1,500 married filing separately).",
+               {{"L18", schD}});
 }
 
 void calculateOtherIncome(FederalReturn& r) {

@@ -21,7 +21,13 @@ std::int64_t earnedIncome(FederalReturn& r) {
 void calculateWithholding(FederalReturn& r) {
     // Form 1040, line 62: federal income tax withheld on Forms W-2, 1099-R, RRB-1099-R,
     // SSA-1099 and 1099-G.
-    r.line("L62", r.withheld + r.retirement.withheld + r.benefits.withheld + r.government.withheld);
+    r.line("L62", r.withheld + r.retirement.withheld + r.benefits.withheld + r.government.withheld,
+           nullptr,
+           "Line 62: federal income tax withheld from Forms W-2 (box 2) and 1099 (the Forms "
+           "1099-R, SSA-1099 and 1099-G below).");
+    for (const char* kind : {"USDW2", "USD1099R", "USDRRB1099R"})
+        for (ModuleCopy* c : r.fm.copiesOf(kind))
+            r.from(*c, "FEDWH");
     // Form 1040, line 63: 2002 estimated tax payments and the 2001 overpayment applied.
     ModuleCopy* est = r.estimates = r.fm.firstCopy("USWESTPMT");
     std::int64_t estimated = 0;
@@ -59,7 +65,10 @@ void calculateEarnedIncomeCredit(FederalReturn& r) {
         if (line36 >= start && line36 != earned)
             eic = std::min(eic, earnedIncomeCreditTable(r.eicChildren, r.joint, line36));
     }
-    r.line("L64", eic);
+    r.line("L64", eic, nullptr,
+           "Line 64: earned income credit from the EIC Table for your earned income and, if "
+           "smaller, for line 36 (investment income over $2,550: none).",
+           {"L7", "L36"});
 }
 
 void calculateRefundableCredits(FederalReturn& r) {
@@ -91,7 +100,9 @@ void calculateRefundableCredits(FederalReturn& r) {
 void calculateBalance(FederalReturn& r) {
     // Form 1040, line 69: total payments, lines 62 through 68 (67 and 68 as entered).
     const std::int64_t line69 =
-        r.line("L69", r.sumOf({"L62", "L63", "L64", "L65", "L66", "L67", "L68"}));
+        r.line("L69", r.sumOf({"L62", "L63", "L64", "L65", "L66", "L67", "L68"}), nullptr,
+               "Line 69: add lines 62 through 68. These are your total payments.",
+               {"L62", "L63", "L64", "L65", "L66", "L67", "L68"});
     // Form 1040, line 74: the short method of Form 2210; without the form, or where only the
     // regular method fits, the penalty typed on the line.
     if (ModuleCopy* f2210 = r.fm.firstCopy("USF2210")) {
@@ -116,11 +127,26 @@ void calculateBalance(FederalReturn& r) {
     // refunded, less what line 72 applies to the 2003 estimated tax; line 73: amount you owe,
     // with the penalty (what of it the overpayment does not cover).
     const std::int64_t balance = line69 - r.value("L61") - r.value("L74");
-    const std::int64_t line70 = r.line("L70", std::max<std::int64_t>(0, balance));
+    const std::int64_t line70 =
+        r.line("L70", std::max<std::int64_t>(0, balance), "{0} - {1} - {2}",
+               "Line 70: if line 69 is more than line 61, subtract line 61 from line 69 (less "
+               "the estimated tax penalty of line 74). This is the amount you overpaid.",
+               {"L69", "L61", "L74"});
     const std::int64_t line71a =
-        r.line("L71a", line70 - std::clamp<std::int64_t>(r.value("L72"), 0, line70));
-    const std::int64_t line73 = r.line("L73", std::max<std::int64_t>(0, -balance));
-    r.line("RefundOwe", line71a > 0 ? line71a : -line73);
+        r.line("L71a", line70 - std::clamp<std::int64_t>(r.value("L72"), 0, line70), "{0} - {1}",
+               "Line 71a: amount of line 70 you want refunded to you (line 72 goes to your 2003 "
+               "estimated tax).",
+               {"L70", "L72"});
+    const std::int64_t line73 =
+        r.line("L73", std::max<std::int64_t>(0, -balance), "{0} + {1} - {2}",
+               "Line 73: amount you owe, line 61 less line 69, with the estimated tax penalty "
+               "of line 74.",
+               {"L61", "L74", "L69"});
+    if (line71a > 0)
+        r.line("RefundOwe", line71a, "{0}", "The refund: line 71a.", {"L71a"});
+    else
+        r.line("RefundOwe", -line73, "-{0}", "The amount you owe: line 73, shown negative.",
+               {"L73"});
 }
 
 } // namespace qv

@@ -26,6 +26,35 @@ std::int64_t FederalReturn::line(const char* name, std::int64_t value) {
     return f.value(name);
 }
 
+std::int64_t FederalReturn::line(const char* name, std::int64_t value, const char* formula,
+                                 const char* rule, std::initializer_list<From> inputs) {
+    return set(&f, name, value, formula, rule, inputs);
+}
+
+std::int64_t FederalReturn::set(ModuleCopy* copy, const char* name, std::int64_t value,
+                                const char* formula, const char* rule,
+                                std::initializer_list<From> inputs) {
+    if (!copy)
+        return value;
+    copy->setCalculated(name, value);
+    CalcTrace& trace = fm.trace();
+    trace.record(copy->field(name), formula, rule);
+    for (const From& in : inputs) {
+        ModuleCopy* of = in.otherForm ? in.copy : &f;
+        if (of)
+            trace.input(of->field(in.name, in.element));
+    }
+    return copy->value(name);
+}
+
+void FederalReturn::from(ModuleCopy& copy, const char* name, int element) {
+    fm.trace().input(copy.field(name, element));
+}
+
+void FederalReturn::detail(std::string text) {
+    fm.trace().detail(std::move(text));
+}
+
 std::int64_t FederalReturn::set(ModuleCopy* copy, const char* name, std::int64_t value) {
     if (!copy)
         return value;

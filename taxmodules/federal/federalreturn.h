@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace qv {
@@ -43,8 +44,29 @@ struct CapitalGains {
 struct FederalReturn final {
     FederalReturn(ModuleFormManager& manager, ModuleCopy& form1040);
 
+    // A line or entry a calculated line is made from: a Form 1040 field by default.
+    struct From {
+        From(const char* line) : name(line) {}
+        // A field of another form's copy; left out when there is no copy.
+        From(const char* field, ModuleCopy* of, int index = 0)
+            : name(field), copy(of), element(index), otherForm(true) {}
+        const char* name;
+        ModuleCopy* copy = nullptr;
+        int element = 0;
+        bool otherForm = false;
+    };
     // Sets a Form 1040 line and answers what the line holds.
     std::int64_t line(const char* name, std::int64_t value);
+    // The same, recording how the line was made for "Why this amount?": the formula over
+    // `inputs` ({0}, {1}, ... in order; null: their sum) and the instruction it follows.
+    std::int64_t line(const char* name, std::int64_t value, const char* formula, const char* rule,
+                      std::initializer_list<From> inputs = {});
+    // The same for a line of another form's copy; without the copy the value passes through.
+    std::int64_t set(ModuleCopy* copy, const char* name, std::int64_t value, const char* formula,
+                     const char* rule, std::initializer_list<From> inputs = {});
+    // A further input of the line recorded last, and text added to its rule.
+    void from(ModuleCopy& copy, const char* name, int element = 0);
+    void detail(std::string text);
     // The same on another form's copy; without the copy the value passes through.
     static std::int64_t set(ModuleCopy* copy, const char* name, std::int64_t value);
     // A line whose statements are not in the return keeps the amount typed on it.

@@ -73,10 +73,89 @@ void employeeExpenses(FederalReturn& r) {
 
 } // namespace
 
+namespace {
+
+std::string withCommas(std::int64_t cents) {
+    std::string digits = std::to_string(cents / 100);
+    for (int at = int(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(std::size_t(at), ",");
+    return digits;
+}
+
+const char* statusColumn(FilingStatus status) {
+    switch (status) {
+    case Joint:
+    case Widow:
+        return "Married filing jointly";
+    case Separate:
+        return "Married filing separately";
+    case HeadOfHousehold:
+        return "Head of a household";
+    default:
+        return "Single";
+    }
+}
+
+// The Tax Table row or rate schedule that taxes `income`, for the trace of line 42.
+std::string taxTableRow(FilingStatus status, std::int64_t income) {
+    if (income >= dollars(100000)) {
+        static const char* const kSchedules[] = {"X", "Y-1", "Y-2", "Z", "Y-1"};
+        return std::string("Tax Rate Schedule ") + kSchedules[status] + " (" +
+               statusColumn(status) + ").";
+    }
+    std::int64_t low = 0, high = 0;
+    if (income < dollars(5)) {
+        high = dollars(5);
+    } else if (income < dollars(25)) {
+        low = income < dollars(15) ? dollars(5) : dollars(15);
+        high = low + dollars(10);
+    } else {
+        const std::int64_t width = income < dollars(3000) ? dollars(25) : dollars(50);
+        low = income / width * width;
+        high = low + width;
+    }
+    return "Tax Table row: at least " + withCommas(low) + " but less than " + withCommas(high) +
+           ", " + statusColumn(status) + " column.";
+}
+
+// Line 42 with the computation it came from: Form 8615, Schedule D Part IV or its tax
+// worksheet, or the Tax Table or rate schedule.
+void lineFortyTwo(FederalReturn& r, std::int64_t tax42) {
+    ModuleCopy* f8615 = r.fm.firstCopy("USF8615");
+    ModuleCopy* worksheet = r.fm.firstCopy("USWDTAX");
+    if (f8615 && f8615->isSet("Needed")) {
+        r.line("L42", tax42, "{0}",
+               "Line 42: tax of a child under 14 with investment income over $1,500, Form "
+               "8615, line 18.",
+               {{"L18", f8615}});
+    } else if (worksheet && worksheet->isSet("Needed")) {
+        r.line("L42", tax42, "{0}",
+               "Line 42: tax from the Schedule D Tax Worksheet (28% rate gain or unrecaptured "
+               "section 1250 gain).",
+               {{"TAX", worksheet}});
+    } else if (r.schD && r.schD->value("TAX") != 0) {
+        r.line("L42", tax42, "{0}",
+               "Line 42: tax from Schedule D, Part IV, line 40 (lines 16 and 17 both gains).",
+               {{"L40", r.schD}});
+    } else {
+        r.line("L42", tax42, "tax on {0}",
+               r.value("L41") >= dollars(100000)
+                   ? "Line 42: tax on line 41 from the Tax Rate Schedules (line 41 is $100,000 "
+                     "or more)."
+                   : "Line 42: tax on line 41 from the Tax Table.",
+               {"L41"});
+        r.detail(taxTableRow(r.status, r.value("L41")));
+    }
+}
+
+} // namespace
+
 void calculateTaxableIncome(FederalReturn& r) {
     ModuleCopy& f = r.f;
     // Form 1040, line 36: amount from line 35.
-    const std::int64_t line36 = r.line("L36", r.value("L35"));
+    const std::int64_t line36 =
+        r.line("L36", r.value("L35"), "{0}",
+               "Line 36: amount from line 35 (adjusted gross income).", {"L35"});
     // Form 1040, line 37a: boxes for 65 or older and blind; the spouse's on a joint return.
     // A birth date before January 2, 1938 checks the 65-or-older box, so that the deduction,
     // Schedule R and the paper form agree; without a birth date the box is the filer's own.
@@ -97,13 +176,32 @@ void calculateTaxableIncome(FederalReturn& r) {
     const std::int64_t itemized = r.schA ? itemizedDeductions(*r.schA, r.status, line36) : 0;
     r.itemizing = r.schA && (f.isSet("ITEMIZE") || itemized > standard);
     r.line("Itemizing", r.itemizing);
-    const std::int64_t line38 = r.line("L38", r.itemizing ? itemized : standard);
+    const std::int64_t line38 =
+        r.itemizing
+            ? r.line("L38", itemized, "{0}",
+                     "Line 38: itemized deductions from Schedule A, line 28, larger than the "
+                     "standard deduction or chosen.",
+                     {{"L28", r.schA}})
+            : r.line("L38", standard, nullptr,
+                     "Line 38: the standard deduction for your filing status, with the "
+                     "additional amount for each box on line 37a (a dependent: the larger of "
+                     "$750 or earned income plus $250).",
+                     {"L37a"});
     // Form 1040, line 39: line 36 minus line 38.
-    const std::int64_t line39 = r.line("L39", std::max<std::int64_t>(0, line36 - line38));
+    const std::int64_t line39 =
+        r.line("L39", std::max<std::int64_t>(0, line36 - line38), "{0} - {1}",
+               "Line 39: subtract line 38 from line 36.", {"L36", "L38"});
     // Form 1040, line 40: exemptions, with the phase-out above the status's threshold.
-    const std::int64_t line40 = r.line("L40", exemptions(r.status, int(r.value("L6d")), line36));
+    const std::int64_t line40 =
+        r.line("L40", exemptions(r.status, int(r.value("L6d")), line36), "$3,000 x {0} by {1}",
+               "Line 40: if line 36 is $103,000 or less, multiply $3,000 by the total number of "
+               "exemptions on line 6d; above the filing status's threshold use the Deduction "
+               "for Exemptions Worksheet.",
+               {"L6d", "L36"});
     // Form 1040, line 41: taxable income.
-    r.line("L41", std::max<std::int64_t>(0, line39 - line40));
+    r.line("L41", std::max<std::int64_t>(0, line39 - line40), "{0} - {1}",
+           "Line 41: taxable income, line 40 subtracted from line 39 (zero or less: 0).",
+           {"L39", "L40"});
 }
 
 void calculateRegularTax(FederalReturn& r) {
@@ -146,7 +244,7 @@ void calculateRegularTax(FederalReturn& r) {
         }
         tax42 = kiddieTax(*f8615, child);
     }
-    r.line("L42", tax42);
+    lineFortyTwo(r, tax42);
 }
 
 void calculateMinimumTax(FederalReturn& r) {
@@ -192,7 +290,8 @@ void calculateMinimumTax(FederalReturn& r) {
     const std::int64_t line43 = r.line("L43", amt);
     r.set(form, "Needed", line43 > 0);
     // Form 1040, line 44: lines 42 and 43.
-    r.line("L44", r.value("L42") + line43);
+    r.line("L44", r.value("L42") + line43, "{0} + {1}", "Line 44: add lines 42 and 43.",
+           {"L42", "L43"});
 }
 
 void calculateCredits(FederalReturn& r) {
@@ -262,8 +361,11 @@ void calculateChildTaxCredit(FederalReturn& r) {
         r.line("L50", std::min(childCredit, std::max<std::int64_t>(0, line44 - creditsBefore50)));
     // Form 1040, lines 54 and 55: total credits, lines 45 through 53, and the tax after them.
     const std::int64_t line54 =
-        r.line("L54", creditsBefore50 + line50 + r.sumOf({"L51", "L52", "L53"}));
-    r.line("L55", std::max<std::int64_t>(0, line44 - line54));
+        r.line("L54", creditsBefore50 + line50 + r.sumOf({"L51", "L52", "L53"}), nullptr,
+               "Line 54: add lines 45 through 53. These are your total credits.",
+               {"L45", "L46", "L47", "L48", "L49", "L50", "L51", "L52", "L53"});
+    r.line("L55", std::max<std::int64_t>(0, line44 - line54), "{0} - {1}",
+           "Line 55: subtract line 54 from line 44 (more than line 44: 0).", {"L44", "L54"});
 }
 
 void calculateTotalTax(FederalReturn& r) {
@@ -277,7 +379,9 @@ void calculateTotalTax(FederalReturn& r) {
     else if (f5329)
         earlyDistributionTax(*f5329, 0);
     // Form 1040, line 61: total tax, lines 55 through 60 (57, 59 and 60 as entered).
-    r.line("L61", r.value("L55") + line56 + r.sumOf({"L57", "L58", "L59", "L60"}));
+    r.line("L61", r.value("L55") + line56 + r.sumOf({"L57", "L58", "L59", "L60"}), nullptr,
+           "Line 61: add lines 55 through 60. This is your total tax.",
+           {"L55", "L56", "L57", "L58", "L59", "L60"});
 }
 
 } // namespace qv
