@@ -468,6 +468,12 @@ ModuleDef makeFederal() {
         {"FedInterest", "USF1040", "L8a"},
         {"FedDividends", "USF1040", "L9"},
         {"FedExemptions", "USF1040", "L6d"},
+        // What a state derives its additions and subtractions from.
+        {"FedExemptInterest", "USF1040", "L8b"},
+        {"FedStateRefund", "USF1040", "L10"},
+        {"FedIraTaxable", "USF1040", "L15b"},
+        {"FedPensionTaxable", "USF1040", "L16b"},
+        {"FedBenefitsTaxable", "USF1040", "L20b"},
     };
     for (const char* name : {"HaveRentInc", "HavePensions", "HaveStRefund", "HaveSSB",
                              "HaveChildCare", "HaveKidTax", "EICMsg1", "EICMsg2"})
