@@ -63,14 +63,14 @@ std::int64_t percent(std::int64_t amount, int rate) {
 
 // Part IV as the 2002 form lays it out, for gains taxed only at 8, 10 and 20 %.
 std::int64_t partIV(ModuleCopy& d, FilingStatus status, std::int64_t line20, std::int64_t line21,
-                    std::int64_t fiveYearGain) {
+                    std::int64_t line22, std::int64_t fiveYearGain) {
     const auto set = [&d](const char* name, std::int64_t value) {
         d.setCalculated(name, value);
         return d.value(name);
     };
     set("L20", line20);
     set("L21", line21);
-    const std::int64_t line22 = set("L22", 0); // no investment interest expense on Form 4952
+    line22 = set("L22", line22); // Form 4952, line 4e
     const std::int64_t line23 = set("L23", std::max<std::int64_t>(0, line21 - line22));
     const std::int64_t line24 = set("L24", std::max<std::int64_t>(0, line20 - line23));
     const std::int64_t line25 = set("L25", tax(status, line24));
@@ -168,16 +168,20 @@ std::int64_t scheduleDTax(ModuleCopy* schD, ModuleCopy* worksheet, const Schedul
             schD->setCalculated("TAX", 0);
         return tax(in.status, in.taxableIncome);
     }
-    const std::int64_t netGain = std::min(in.line16, in.line17);
+    // Part IV line 23 / worksheet line 4: the net capital gain less what Form 4952 line 4e
+    // took into investment income.
+    const std::int64_t netGain =
+        std::max<std::int64_t>(0, std::min(in.line16, in.line17) - in.electedGain);
     const CapitalGainTaxParts parts = capitalGainTaxParts(in.status, in.taxableIncome, netGain,
                                                           rate28, unrecaptured, in.fiveYearGain);
     fillWorksheet(worksheet, useWorksheet ? parts : CapitalGainTaxParts{}, unrecaptured);
     std::int64_t result = parts.tax;
     if (schD && !useWorksheet) {
-        result = partIV(*schD, in.status, in.taxableIncome, netGain, in.fiveYearGain);
+        result = partIV(*schD, in.status, in.taxableIncome, netGain + in.electedGain,
+                        in.electedGain, in.fiveYearGain);
     } else if (schD) {
         clearPartIV(schD, true);
-        schD->setCalculated("L22", 0);
+        schD->setCalculated("L22", in.electedGain);
         schD->setCalculated("L29", in.fiveYearGain);
         schD->setCalculated("L40", parts.tax);
         result = schD->value("L40");

@@ -42,6 +42,7 @@ struct ScheduleDTaxInputs {
     std::int64_t line7 = 0, line15 = 0, line16 = 0, line17 = 0;
     std::int64_t unrecaptured1250 = 0; // Unrecaptured Section 1250 Gain Worksheet, line 13
     std::int64_t fiveYearGain = 0;     // Qualified 5-Year Gain Worksheet
+    std::int64_t electedGain = 0;      // Form 4952, line 4e: taxed at the regular rates
 };
 
 FormDef scheduleDTaxWorksheetDefinition();

@@ -10,6 +10,7 @@
 #include "capitalgaintax.h"
 #include "earlydistributions.h"
 #include "estimatedpenalty.h"
+#include "investmentinterest.h"
 #include "kiddietax.h"
 
 #include <string>
@@ -429,7 +430,7 @@ ModuleDef makeFederal() {
     for (FormDef& f : federalReviewForms())
         m.forms.push_back(std::move(f));
     for (FormDef f : {form4797Definition(), scheduleDTaxWorksheetDefinition(), form8615Definition(),
-                      form2210Definition(), form5329Definition()})
+                      form2210Definition(), form5329Definition(), form4952Definition()})
         m.forms.push_back(std::move(f));
     // Taxpayer's names and SSN are one set of fields however they are asked for.
     m.globals = {

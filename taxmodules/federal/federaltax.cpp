@@ -5,6 +5,7 @@
 #include "elderlydisabledcredit.h"
 #include "federalreturn.h"
 #include "federalsections.h"
+#include "investmentinterest.h"
 #include "kiddietax.h"
 #include "minimumtaxgains.h"
 #include "personalcredits.h"
@@ -148,6 +149,22 @@ void lineFortyTwo(FederalReturn& r, std::int64_t tax42) {
     }
 }
 
+// Schedule A, line 13: Form 4952, line 8, when investment interest is entered there; the
+// amount typed on line 13 otherwise.
+void investmentInterest(FederalReturn& r) {
+    ModuleCopy* f4952 = r.fm.firstCopy("USF4952");
+    if (!f4952)
+        return;
+    InvestmentIncome income;
+    income.interestAndDividends = r.value("L8a") + r.value("L9");
+    income.netGain = r.d17;
+    income.netCapitalGain = r.d16 > 0 && r.d17 > 0 ? std::min(r.d16, r.d17) : 0;
+    const std::int64_t deduction = investmentInterestDeduction(*f4952, income);
+    if (r.schA && f4952->value("L3") > 0)
+        r.set(r.schA, "L13", deduction, "{0}",
+              "Schedule A, line 13: investment interest, Form 4952, line 8.", {{"L8", f4952}});
+}
+
 } // namespace
 
 void calculateTaxableIncome(FederalReturn& r) {
@@ -173,6 +190,7 @@ void calculateTaxableIncome(FederalReturn& r) {
                                                     r.value("L7") + r.seEarnings - r.value("L29"));
     r.schA = r.fm.firstCopy("USSchA");
     employeeExpenses(r);
+    investmentInterest(r);
     const std::int64_t itemized = r.schA ? itemizedDeductions(*r.schA, r.status, line36) : 0;
     r.itemizing = r.schA && (f.isSet("ITEMIZE") || itemized > standard);
     r.line("Itemizing", r.itemizing);
@@ -220,6 +238,7 @@ void calculateRegularTax(FederalReturn& r) {
     dTax.unrecaptured1250 = r.unrecaptured1250 = r.property.unrecaptured1250 + r.distributed1250;
     dTax.fiveYearGain = r.fiveYearGain =
         r.gains.fiveYear + r.distributedFiveYear + r.property.fiveYearGain;
+    dTax.electedGain = electedCapitalGain(r.fm.firstCopy("USF4952"), std::min(r.d16, r.d17));
     std::int64_t tax42 = scheduleDTax(r.schD, r.fm.firstCopy("USWDTAX"), dTax);
     // Form 8615: a child under 14 pays the parent's rate on investment income over $1,500.
     if (ModuleCopy* f8615 = r.fm.firstCopy("USF8615")) {

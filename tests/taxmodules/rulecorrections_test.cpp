@@ -417,4 +417,46 @@ TEST_F(RuleCorrectionsTest, DependentCareBenefitsAndChildren) {
     checkReturns(rows);
 }
 
+// Form 4952: investment interest up to the net investment income on Schedule A, line 13, the
+// rest carried to 2003; net capital gain elected into investment income (line 4e) leaves the
+// capital gain rates. Single, wages 60,000, interest 3,000, taxes 5,000, 4,000 of investment
+// interest paid.
+TEST_F(RuleCorrectionsTest, InvestmentInterestExpense) {
+    using Row = ReturnRow;
+    const auto enterCommon = [&] {
+        w2(D(60000));
+        interest(D(3000));
+        enterMoney(field(newCopy(fed, "USSchA"), "L5"), D(5000));
+        enterMoney(field(fed, "USF4952", 1, "L1"), D(4000));
+    };
+    const Row rows[] = {
+        // Deduction 3,000, 1,000 carried forward. Line 41 63,000 - 8,000 - 3,000 = 52,000:
+        // 10,393 (row at 52,025: 3,892.50 + 27% x 24,075).
+        {"limited to the investment income",
+         enterCommon,
+         {{"USF4952.L6", D(3000)},
+          {"USF4952.L7", D(1000)},
+          {"USSchA.L13", D(3000)},
+          {"USF1040.L38", D(8000)}},
+         -D(10393)},
+        // A 2,000 long-term gain, 1,000 of it elected: 4f 4,000, all 4,000 deductible. Line 41
+        // 65,000 - 9,000 - 3,000 = 53,000; Part IV: line 23 1,000, 10,393 on 52,000 + 20% x
+        // 1,000 = 10,593 (regular 10,663).
+        {"net capital gain elected",
+         [&] {
+             enterCommon();
+             longSale(D(12000), D(10000));
+             enterMoney(field(fed, "USF4952", 1, "L4e"), D(1000));
+         },
+         {{"USF4952.L4c", D(2000)},
+          {"USF4952.L4f", D(4000)},
+          {"USF4952.L7", 0},
+          {"USSchA.L13", D(4000)},
+          {"USSchD.L22", D(1000)},
+          {"USF1040.L42", D(10593)}},
+         -D(10593)},
+    };
+    checkReturns(rows);
+}
+
 } // namespace
