@@ -12,6 +12,7 @@
 #include "estimatedpenalty.h"
 #include "investmentinterest.h"
 #include "kiddietax.h"
+#include "rentalsandfarms.h"
 
 #include <string>
 
@@ -430,7 +431,8 @@ ModuleDef makeFederal() {
     for (FormDef& f : federalReviewForms())
         m.forms.push_back(std::move(f));
     for (FormDef f : {form4797Definition(), scheduleDTaxWorksheetDefinition(), form8615Definition(),
-                      form2210Definition(), form5329Definition(), form4952Definition()})
+                      form2210Definition(), form5329Definition(), form4952Definition(),
+                      form8582CarryoverDefinition()})
         m.forms.push_back(std::move(f));
     // Taxpayer's names and SSN are one set of fields however they are asked for.
     m.globals = {

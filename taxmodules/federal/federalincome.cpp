@@ -284,10 +284,17 @@ void calculateOtherIncome(FederalReturn& r) {
                                               "L16b", "L18", "L19", "L11", "L14", "L21"});
     const std::int64_t rentalMagi = otherIncome + rentals.partnerships +
                                     std::max<std::int64_t>(0, rentals.rentals) - r.otherAdjustments;
+    // Form 8582: the losses 2001 did not allow join this year's before the limit; what the
+    // limit leaves unallowed carries to 2003.
+    ModuleCopy* carry = r.fm.firstCopy("USW8582");
+    const std::int64_t prior = carry ? std::max<std::int64_t>(0, carry->value("PYUNALLOWED")) : 0;
+    const std::int64_t net = rentals.rentals - prior;
+    const std::int64_t allowed = allowedRentalLoss(net, r.status, r.isSet("MFSAPART"), rentalMagi);
+    r.set(carry, "NET", net);
+    r.set(carry, "ALLOWED", std::min<std::int64_t>(0, allowed));
+    r.set(carry, "CARRYOVER", std::max<std::int64_t>(0, allowed - net));
     const std::int64_t line17 =
-        r.fromStatements("L17", rentals.anyRental,
-                         rentals.partnerships + allowedRentalLoss(rentals.rentals, r.status,
-                                                                  r.isSet("MFSAPART"), rentalMagi));
+        r.fromStatements("L17", rentals.anyRental || prior > 0, rentals.partnerships + allowed);
     // Income other than social security benefits: lines 7 through 21 but 20b.
     r.incomeBeforeBenefits = otherIncome + line17;
     r.benefits = socialSecurityBenefits(r.fm);

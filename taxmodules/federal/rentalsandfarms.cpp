@@ -13,6 +13,19 @@ constexpr std::int64_t dollars(std::int64_t d) {
 
 } // namespace
 
+FormDef form8582CarryoverDefinition() {
+    FormDef f;
+    f.name = "USW8582";
+    f.title = "Passive Loss Carryover";
+    f.longTitle = "Form 8582 Carryover Worksheet - Unallowed Rental Real Estate Losses";
+    f.category = CAT_WORKSHEETS;
+    f.createByDefault = true;
+    f.recreatedOnDelete = true;
+    f.fields = {input("PYUNALLOWED"), calculated("NET"), calculated("ALLOWED"),
+                calculated("CARRYOVER")};
+    return f;
+}
+
 RentalsAndFarms rentalsAndFarms(ModuleFormManager& fm, bool joint) {
     RentalsAndFarms r;
     // Schedule E, line 22 of each property: rents and royalties less expenses.

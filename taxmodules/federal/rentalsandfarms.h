@@ -1,5 +1,6 @@
 #pragma once
 
+#include "moduledef.h"
 #include "tax2002.h"
 
 #include <cstdint>
@@ -25,6 +26,10 @@ struct RentalsAndFarms {
 };
 
 RentalsAndFarms rentalsAndFarms(ModuleFormManager& fm, bool joint);
+
+// The Form 8582 carryover worksheet: the rental real estate losses 2001 left unallowed
+// (typed), this year's net with them, the part allowed and the part carried to 2003.
+FormDef form8582CarryoverDefinition();
 
 // Form 8582, Part II: a rental real estate loss with active participation is allowed up to
 // $25,000 ($12,500 married filing separately and living apart all year, none living together),

@@ -459,4 +459,36 @@ TEST_F(RuleCorrectionsTest, InvestmentInterestExpense) {
     checkReturns(rows);
 }
 
+// Form 8582: the rental losses 2001 left unallowed join this year's before the $25,000
+// allowance; what it does not allow carries to 2003.
+TEST_F(RuleCorrectionsTest, PassiveLossCarryover) {
+    using Row = ReturnRow;
+    const auto prior = [&](std::int64_t unallowed) {
+        enterMoney(field(fed, "USW8582", 1, "PYUNALLOWED"), unallowed);
+    };
+    const Row rows[] = {
+        // A 2,000 rental profit less 5,000 from 2001: 3,000 allowed. 50,000 - 3,000 - 7,700
+        // = 39,300: 6,964 (row at 39,325).
+        {"carryover absorbed",
+         [&] {
+             w2(D(50000));
+             rental(D(12000), D(10000));
+             prior(D(5000));
+         },
+         {{"USF1040.L17", -D(3000)}, {"USW8582.CARRYOVER", 0}},
+         -D(6964)},
+        // Wages 140,000: allowance 25,000 - 20,000 = 5,000 of the 10,000 loss and 20,000 from
+        // 2001; 25,000 carries on. 135,000 - 7,700 = 127,300: 14,625 + 30% x 59,600 = 32,505.
+        {"carryover partly allowed",
+         [&] {
+             w2(D(140000));
+             rental(D(5000), D(15000));
+             prior(D(20000));
+         },
+         {{"USF1040.L17", -D(5000)}, {"USW8582.NET", -D(30000)}, {"USW8582.CARRYOVER", D(25000)}},
+         -D(32505)},
+    };
+    checkReturns(rows);
+}
+
 } // namespace
