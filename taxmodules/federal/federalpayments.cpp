@@ -103,8 +103,8 @@ void calculateBalance(FederalReturn& r) {
         r.line("L69", r.sumOf({"L62", "L63", "L64", "L65", "L66", "L67", "L68"}), nullptr,
                "Line 69: add lines 62 through 68. These are your total payments.",
                {"L62", "L63", "L64", "L65", "L66", "L67", "L68"});
-    // Form 1040, line 74: the short method of Form 2210; without the form, or where only the
-    // regular method fits, the penalty typed on the line.
+    // Form 1040, line 74: Form 2210 by its short method, or by the regular method when the
+    // estimated payments were unequal or late; without the form, the penalty typed on the line.
     if (ModuleCopy* f2210 = r.fm.firstCopy("USF2210")) {
         PenaltyInputs in;
         in.status = r.status;
