@@ -24,8 +24,8 @@ protected:
         loadFederalAndIllinois();
         pf::Library* lib = library("FEDCALC.so");
         ASSERT_NE(lib, nullptr);
-        m_explain = reinterpret_cast<ExplainFieldCalculationProc>(
-            lib->resolve("ExplainFieldCalculation"));
+        m_explain =
+            reinterpret_cast<ExplainFieldCalculationProc>(lib->resolve("ExplainFieldCalculation"));
         ASSERT_NE(m_explain, nullptr);
     }
     Trace explain(CFormManager* fm, const char* form, int ordinal, const char* name) {
@@ -34,8 +34,8 @@ protected:
         CFormCopy* copy = fm->GetFormCopy(f, ordinal);
         char formula[128] = "", rule[512] = "";
         t.inputs.resize(8);
-        t.count = m_explain(fm, copy, fm->FindField(f, name, 0), formula, int(sizeof formula),
-                            rule, int(sizeof rule), t.inputs.data(), int(t.inputs.size()));
+        t.count = m_explain(fm, copy, fm->FindField(f, name, 0), formula, int(sizeof formula), rule,
+                            int(sizeof rule), t.inputs.data(), int(t.inputs.size()));
         t.formula = formula;
         t.rule = rule;
         t.inputs.resize(std::size_t(std::max(0, std::min(t.count, 8))));
