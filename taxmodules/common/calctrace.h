@@ -28,6 +28,9 @@ public:
     // Text appended to the last record's rule, such as the tax table row it used.
     void detail(std::string text);
 
+    std::size_t lineCount() const { return m_steps.size(); }
+    std::size_t inputCount() const { return m_inputs.size(); }
+
     // Fills the buffers as ExplainFieldCalculation describes; -1 without a record.
     int explain(const ModuleField* field, char* formula, int formulaSize, char* rule, int ruleSize,
                 QvTraceInput* inputs, int maxInputs) const;

@@ -76,11 +76,16 @@ void employeeExpenses(FederalReturn& r) {
 
 namespace {
 
+// Whole dollars with thousands separators; `cents` is not negative.
 std::string withCommas(std::int64_t cents) {
-    std::string digits = std::to_string(cents / 100);
-    for (int at = int(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(std::size_t(at), ",");
-    return digits;
+    const std::string digits = std::to_string(cents / 100);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
 }
 
 const char* statusColumn(FilingStatus status) {
