@@ -66,11 +66,22 @@ void calculateTotalIncome(FederalReturn& r) {
     if (r.joint)
         ira += iraDeduction(r.value("SPIRA"), r.spBorn > 0 && r.spBorn <= 1952, spCovered,
                             tpCovered, r.status, iraMagi);
-    const std::int64_t line24 = r.line("L24", std::min(ira, compensation));
+    const std::int64_t line24 =
+        r.line("L24", std::min(ira, compensation), nullptr,
+               "Line 24: IRA deduction by the IRA Deduction Worksheet: each contribution up to "
+               "$3,000 ($3,500 at 50 or older), phased out by modified AGI when an employer plan "
+               "covers you or your spouse, no more than compensation.",
+               {"TPIRA", "SPIRA"});
     // Form 1040, line 20b (Social Security Benefits Worksheet) with the IRA deduction, and
     // line 22: total income.
     const std::int64_t line20b =
         r.fromStatements("L20b", r.benefits.any, taxableBenefits(r, r.otherAdjustments + line24));
+    if (r.benefits.any)
+        r.explain("L20b", nullptr,
+                  "Line 20b: taxable social security benefits by the Social Security Benefits "
+                  "Worksheet: up to 85% of line 20a as the other income and half the benefits "
+                  "pass $25,000 and $34,000 ($32,000 and $44,000 joint).",
+                  {"L20a"});
     r.line("L22", r.incomeBeforeBenefits + line20b, nullptr,
            "Line 22: add the amounts in the far right column for lines 7 through 21. This is "
            "your total income.",
@@ -96,12 +107,21 @@ void calculateAdjustedGrossIncome(FederalReturn& r) {
             share = std::min<std::int64_t>(1000, ((magi - start) * 2000 / range + 1) / 2);
         studentLoan = std::max<std::int64_t>(0, paid - (paid * share + 500) / 1000);
     }
-    const std::int64_t line25 = r.line("L25", studentLoan);
+    const std::int64_t line25 =
+        r.line("L25", studentLoan, nullptr,
+               "Line 25: student loan interest deduction, up to $2,500, reduced by modified AGI "
+               "over $50,000 ($100,000 joint) by the Student Loan Interest Deduction Worksheet.",
+               {"STUDENTINT"});
     // Form 1040, line 26 (Tuition and Fees Deduction Worksheet): modified AGI is line 22
     // less lines 23-25 and 27-33a.
     const std::int64_t line26 =
-        r.line("L26", tuitionAndFees(r.value("TUITION"), r.status, r.dependent,
-                                     line22 - line24 - line25 - r.otherAdjustments));
+        r.line("L26",
+               tuitionAndFees(r.value("TUITION"), r.status, r.dependent,
+                              line22 - line24 - line25 - r.otherAdjustments),
+               nullptr,
+               "Line 26: tuition and fees deduction, up to $3,000 of qualified tuition, none "
+               "with modified AGI over $65,000 ($130,000 joint).",
+               {"TUITION"});
     // Form 1040, line 34: total adjustments; line 35: adjusted gross income.
     const std::int64_t line34 =
         r.line("L34", r.otherAdjustments + line24 + line25 + line26, nullptr,

@@ -56,7 +56,11 @@ void calculateExemptions(FederalReturn& r) {
     // return, and one exemption per dependent.
     r.dependents = r.fm.copiesOf("USDDEP");
     const std::int64_t line6c = r.line("L6c", std::int64_t(r.dependents.size()));
-    r.line("L6d", (r.dependent ? 0 : 1) + (r.joint ? 1 : 0) + line6c);
+    r.explain("L6c", nullptr, "Line 6c: your dependents, one for each dependent listed.");
+    r.line("L6d", (r.dependent ? 0 : 1) + (r.joint ? 1 : 0) + line6c, "{0} + yourself and spouse",
+           "Line 6d: add the numbers on lines 6a (yourself, unless someone can claim you) and "
+           "6b (your spouse, on a joint return) and the dependents on line 6c.",
+           {"L6c"});
     // Children for the child tax credit (under 17 at the end of 2002) and for the earned
     // income credit (under 19, living with the taxpayer more than half the year).
     for (ModuleCopy* d : r.dependents) {

@@ -260,19 +260,41 @@ void calculateOtherIncome(FederalReturn& r) {
     // IRA distributions, pensions and annuities (Forms 1099-R and RRB-1099-R). A line whose
     // statements are not in the return keeps the amount typed on it.
     r.government = governmentPayments(r.fm);
-    r.fromStatements("L10", r.government.any, r.government.taxableRefunds);
+    if (r.fromStatements("L10", r.government.any, r.government.taxableRefunds) != 0 &&
+        r.government.any) {
+        r.explain("L10", nullptr,
+                  "Line 10: taxable refunds of state and local income taxes, by the State and "
+                  "Local Income Tax Refund Worksheet (Forms 1099-G).");
+        r.fromEach("USD1099G", "STREFUND");
+    }
     r.retirement = retirementIncome(r.fm);
     r.line("L15a", r.retirement.iraGross);
     r.fromStatements("L15b", r.retirement.any, r.retirement.iraTaxable);
     r.line("L16a", r.retirement.pensionGross);
     r.fromStatements("L16b", r.retirement.any, r.retirement.pensionTaxable);
+    if (r.retirement.any) {
+        r.explain("L15b", nullptr,
+                  "Lines 15a-15b: IRA distributions and their taxable amount (Forms 1099-R "
+                  "marked IRA, box 2a; a direct rollover is not taxed).");
+        r.explain("L16b", nullptr,
+                  "Lines 16a-16b: pensions and annuities and their taxable amount (Forms 1099-R "
+                  "box 2a or the Simplified Method Worksheet, and Forms RRB-1099-R).");
+    }
     r.fromStatements("L19", r.government.any, r.government.unemployment);
+    if (r.government.any) {
+        r.explain("L19", nullptr, "Line 19: unemployment compensation, box 1 of Forms 1099-G.");
+        r.fromEach("USD1099G", "UNEMP");
+    }
     // Form 1040, line 14: other gains or losses, Form 4797, line 18.
     r.fromStatements("L14", r.property.any, r.property.ordinary);
     // Form 1040, line 23: educator expenses. The adjustments that every worksheet of this
     // return subtracts: lines 23 and 27 through 33a.
     const std::int64_t line23 =
-        r.line("L23", educatorExpenses(r.value("TPEDUCATOR"), r.value("SPEDUCATOR"), r.joint));
+        r.line("L23", educatorExpenses(r.value("TPEDUCATOR"), r.value("SPEDUCATOR"), r.joint),
+               "min({0}, 250) + min({1}, 250)",
+               "Line 23: educator expenses, up to $250 for each eligible educator (both spouses "
+               "on a joint return).",
+               {"TPEDUCATOR", "SPEDUCATOR"});
     r.otherAdjustments =
         line23 + r.value("L29") + r.sumOf({"L27", "L28", "L30", "L31", "L32", "L33a"});
     // Form 1040, line 18: Schedule F. Line 17: Schedule E, whose rental loss Form 8582 limits
@@ -295,10 +317,17 @@ void calculateOtherIncome(FederalReturn& r) {
     r.set(carry, "CARRYOVER", std::max<std::int64_t>(0, allowed - net));
     const std::int64_t line17 =
         r.fromStatements("L17", rentals.anyRental || prior > 0, rentals.partnerships + allowed);
+    if (rentals.anyRental || prior > 0)
+        r.explain("L17", "K-1 ordinary income + {0}",
+                  "Line 17: Schedule E: rents and royalties less expenses, the K-1s and Form "
+                  "4835, a rental real estate loss no more than Form 8582 allows.",
+                  {{"ALLOWED", carry}});
     // Income other than social security benefits: lines 7 through 21 but 20b.
     r.incomeBeforeBenefits = otherIncome + line17;
     r.benefits = socialSecurityBenefits(r.fm);
-    r.line("L20a", r.benefits.benefits);
+    r.line("L20a", r.benefits.benefits, nullptr,
+           "Line 20a: social security benefits, box 5 of your Forms SSA-1099.");
+    r.fromEach("USDSSA1099", "BENEFITS");
 }
 
 } // namespace qv

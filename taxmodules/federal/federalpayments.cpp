@@ -38,6 +38,9 @@ void calculateWithholding(FederalReturn& r) {
         estimated = r.set(est, "TOTAL", estimated);
     }
     r.line("L63", estimated);
+    r.explain("L63", "{0}",
+              "Line 63: 2002 estimated tax payments and the amount applied from 2001.",
+              {{"TOTAL", est}});
 }
 
 void calculateEarnedIncomeCredit(FederalReturn& r) {
@@ -86,8 +89,18 @@ void calculateRefundableCredits(FederalReturn& r) {
         additional = std::min(unallowed, cap);
     }
     r.line("L66", additional);
+    r.explain("L66", nullptr,
+              "Line 66: additional child tax credit, Form 8812: the child tax credit line 50 "
+              "could not take, up to 10% of earned income over $10,350 (with three or more "
+              "children the social security and Medicare taxes less the earned income credit, "
+              "if more).",
+              {"L50", "L7"});
     // Form 1040, line 65: excess social security and tier 1 RRTA tax withheld.
     r.line("L65", excessSocialSecurity(r.fm, r.joint));
+    r.explain("L65", nullptr,
+              "Line 65: excess social security and tier 1 RRTA tax withheld, over $5,263.80 "
+              "for each person with more than one employer.");
+    r.fromEach("USDW2", "SSWH");
     // Excess tier 2 railroad retirement tax: no payment on this return; the Form 1040
     // Supplement shows what each spouse claims back on Form 843.
     if (ModuleCopy* supp = r.fm.firstCopy("USW1040SUPP")) {
@@ -121,7 +134,8 @@ void calculateBalance(FederalReturn& r) {
         }
         const Penalty penalty = estimatedTaxPenalty(*f2210, in);
         if (penalty.computed)
-            r.line("L74", penalty.amount);
+            r.line("L74", penalty.amount, "{0}",
+                   "Line 74: estimated tax penalty, Form 2210, line 22.", {{"L22", f2210}});
     }
     // Form 1040, line 70: overpaid, less the line 74 estimated tax penalty; line 71a:
     // refunded, less what line 72 applies to the 2003 estimated tax; line 73: amount you owe,

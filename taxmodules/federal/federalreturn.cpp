@@ -47,6 +47,22 @@ std::int64_t FederalReturn::set(ModuleCopy* copy, const char* name, std::int64_t
     return copy->value(name);
 }
 
+void FederalReturn::explain(const char* name, const char* formula, const char* rule,
+                            std::initializer_list<From> inputs, ModuleCopy* copy) {
+    CalcTrace& trace = fm.trace();
+    trace.record((copy ? copy : &f)->field(name), formula, rule);
+    for (const From& in : inputs) {
+        ModuleCopy* of = in.otherForm ? in.copy : &f;
+        if (of)
+            trace.input(of->field(in.name, in.element));
+    }
+}
+
+void FederalReturn::fromEach(const char* form, const char* name) {
+    for (ModuleCopy* c : fm.copiesOf(form))
+        from(*c, name);
+}
+
 void FederalReturn::from(ModuleCopy& copy, const char* name, int element) {
     fm.trace().input(copy.field(name, element));
 }

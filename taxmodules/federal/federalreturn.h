@@ -64,6 +64,12 @@ struct FederalReturn final {
     // The same for a line of another form's copy; without the copy the value passes through.
     std::int64_t set(ModuleCopy* copy, const char* name, std::int64_t value, const char* formula,
                      const char* rule, std::initializer_list<From> inputs = {});
+    // Records how a line already set was made (on `copy`, the Form 1040 when null), for
+    // lines whose value comes from a step of its own.
+    void explain(const char* name, const char* formula, const char* rule,
+                 std::initializer_list<From> inputs = {}, ModuleCopy* copy = nullptr);
+    // Each copy of `form` as an input: its field `name`.
+    void fromEach(const char* form, const char* name);
     // A further input of the line recorded last, and text added to its rule.
     void from(ModuleCopy& copy, const char* name, int element = 0);
     void detail(std::string text);

@@ -188,6 +188,10 @@ void calculateTaxableIncome(FederalReturn& r) {
     const std::int64_t boxes =
         r.line("L37a", int(f.isSet("TP65")) + int(f.isSet("TPBLIND")) +
                            (r.joint ? int(f.isSet("SP65")) + int(f.isSet("SPBLIND")) : 0));
+    r.explain("L37a", nullptr,
+              "Line 37a: check if you (or your spouse, on a joint return) were 65 or older "
+              "(born before January 2, 1938) or blind; enter the number of boxes checked.",
+              {"TP65", "TPBLIND", "SP65", "SPBLIND"});
     // Form 1040, line 38: itemized deductions (Schedule A, line 28) when they are larger or
     // the taxpayer chooses them, else the standard deduction; earned income for a dependent is
     // the wages and the net self-employment earnings.
@@ -312,6 +316,9 @@ void calculateMinimumTax(FederalReturn& r) {
         amt = alternativeMinimumTax(*form, in);
     }
     const std::int64_t line43 = r.line("L43", amt);
+    if (form)
+        r.explain("L43", "{0}", "Line 43: alternative minimum tax, Form 6251, line 35.",
+                  {{"L35", form}});
     r.set(form, "Needed", line43 > 0);
     // Form 1040, line 44: lines 42 and 43.
     r.line("L44", r.value("L42") + line43, "{0} + {1}", "Line 44: add lines 42 and 43.",
@@ -330,6 +337,10 @@ void calculateCredits(FederalReturn& r) {
         r.line("L46", f2441 ? childCareCredit(*f2441, r.status, earnedOf, r.careChildren, line36,
                                               line44 - line45)
                             : 0);
+    if (f2441)
+        r.explain("L46", "{0}",
+                  "Line 46: credit for child and dependent care expenses, Form 2441, line 11.",
+                  {{"L11", f2441}});
     r.set(f2441, "Needed", line46 > 0);
     // Form 1040, line 47: Schedule R for a filer 65 or older or retired on permanent and
     // total disability (a married filer filing separately only after living apart all
@@ -346,6 +357,10 @@ void calculateCredits(FederalReturn& r) {
                                                      r.value("L20a") - r.value("L20b"), line36,
                                                      line44 - line45 - line46)
                            : 0);
+    if (schR)
+        r.explain("L47", "{0}",
+                  "Line 47: credit for the elderly or the disabled, Schedule R, line 22.",
+                  {{"L22", schR}});
     r.set(schR, "Needed", line47 > 0);
     // Form 1040, line 48: Form 8863.
     ModuleCopy* f8863 = r.fm.firstCopy("USF8863");
@@ -353,6 +368,9 @@ void calculateCredits(FederalReturn& r) {
         r.line("L48", f8863 ? educationCredits(*f8863, r.status, r.dependent, line36,
                                                line44 - line45 - line46 - line47)
                             : 0);
+    if (f8863)
+        r.explain("L48", "{0}", "Line 48: education credits, Form 8863, line 14.",
+                  {{"L14", f8863}});
     r.set(f8863, "Needed", line48 > 0);
     // Form 1040, line 49: Form 8880, after the credits of lines 45 through 48.
     ModuleCopy* f8880 = r.fm.firstCopy("USF8880");
@@ -361,6 +379,10 @@ void calculateCredits(FederalReturn& r) {
                                                r.value("TPIRA"), r.joint ? r.value("SPIRA") : 0,
                                                line36, line44 - line45 - line46 - line47 - line48)
                      : 0);
+    if (f8880)
+        r.explain("L49", "{0}",
+                  "Line 49: retirement savings contributions credit, Form 8880, line 14.",
+                  {{"L14", f8880}});
     r.set(f8880, "Needed", line49 > 0);
 }
 
@@ -383,6 +405,11 @@ void calculateChildTaxCredit(FederalReturn& r) {
     r.childCredit = childCredit;
     const std::int64_t line50 =
         r.line("L50", std::min(childCredit, std::max<std::int64_t>(0, line44 - creditsBefore50)));
+    r.explain("L50", nullptr,
+              "Line 50: child tax credit by the Child Tax Credit Worksheet: $600 for each "
+              "qualifying child under 17, less $50 for each $1,000 of line 36 over $75,000 "
+              "($110,000 joint, $55,000 separate), no more than line 44 less lines 45-49.",
+              {"L36", "L44", "L45", "L46", "L47", "L48", "L49"});
     // Form 1040, lines 54 and 55: total credits, lines 45 through 53, and the tax after them.
     const std::int64_t line54 =
         r.line("L54", creditsBefore50 + line50 + r.sumOf({"L51", "L52", "L53"}), nullptr,
@@ -395,11 +422,17 @@ void calculateChildTaxCredit(FederalReturn& r) {
 void calculateTotalTax(FederalReturn& r) {
     // Form 1040, line 56: self-employment tax (Schedule SE).
     const std::int64_t line56 = r.line("L56", r.seTax);
+    if (ModuleCopy* se = r.fm.firstCopy("USSchSE"))
+        r.explain("L56", nullptr, "Line 56: self-employment tax, Schedule SE, line 12.",
+                  {{"L12", se}, {"L12", se, 1}});
     // Form 1040, line 58: Form 5329 when there are early distributions or an exception typed
     // on it; otherwise what was typed on the line.
     ModuleCopy* f5329 = r.fm.firstCopy("USF5329");
     if (f5329 && (r.retirement.earlyDistributions != 0 || f5329->value("L2") != 0))
-        r.line("L58", earlyDistributionTax(*f5329, r.retirement.earlyDistributions));
+        r.line("L58", earlyDistributionTax(*f5329, r.retirement.earlyDistributions), "{0}",
+               "Line 58: tax on qualified plans, including IRAs: Form 5329, line 4 (10% of "
+               "early distributions).",
+               {{"L4", f5329}});
     else if (f5329)
         earlyDistributionTax(*f5329, 0);
     // Form 1040, line 61: total tax, lines 55 through 60 (57, 59 and 60 as entered).
