@@ -4,6 +4,7 @@
 #include "federalforms.h"
 #include "moduleformmanager.h"
 
+#include <quorva/calctrace.h>
 #include <quorva/field.h>
 #include <quorva/formcopy.h>
 
@@ -27,10 +28,12 @@ void setText(CFormManager& fm, CFormCopy* copy, const char* name, const char* te
     f->SetFlag(FF_HASVALUE | FF_ENTERED, 1);
 }
 
-void RecalculateAllLargeReturn(benchmark::State& state) {
+using Manager = std::unique_ptr<qv::ModuleFormManager, void (*)(qv::ModuleFormManager*)>;
+
+Manager largeReturn() {
     // Released through its own slot, as the program does.
-    std::unique_ptr<CFormManager, void (*)(CFormManager*)> fm(
-        new qv::ModuleFormManager(qv::federalModule()), [](CFormManager* m) { m->Release(); });
+    Manager fm(new qv::ModuleFormManager(qv::federalModule()),
+               [](qv::ModuleFormManager* m) { m->Release(); });
     fm->Initialize();
     fm->CreateDefaultForms();
     const int w2 = fm->FindForm("USDW2");
@@ -106,12 +109,40 @@ void RecalculateAllLargeReturn(benchmark::State& state) {
     set(*fm, first("USSchR"), "DISINCOME", 300000);
     setText(*fm, first("USW1040SUPP"), "ADDRESS", "12 Elm Street");
     setText(*fm, first("USW1040SUPP"), "STATENAME", "Illinois");
+    return fm;
+}
+
+// With the trace of every line recorded, as the module always does.
+void RecalculateAllLargeReturn(benchmark::State& state) {
+    Manager fm = largeReturn();
     for (auto _ : state) {
         fm->RecalculateAll();
         benchmark::ClobberMemory();
     }
+    state.counters["traced_lines"] = double(fm->trace().lineCount());
+    state.counters["trace_inputs"] = double(fm->trace().inputCount());
 }
 BENCHMARK(RecalculateAllLargeReturn)->Unit(benchmark::kMicrosecond);
+
+// "Why this amount?" on Form 1040, line 7 (50 W-2s and 2 railroad W-2s) and line 42.
+void ExplainLine(benchmark::State& state, const char* line) {
+    Manager fm = largeReturn();
+    fm->RecalculateAll();
+    const int form = fm->FindForm("USF1040");
+    CFormCopy* copy = fm->GetFormCopy(form, 1);
+    const int field = fm->FindField(form, line, 0);
+    char formula[512], rule[1024];
+    QvTraceInput inputs[64];
+    int count = 0;
+    for (auto _ : state) {
+        count = fm->explain(copy, field, formula, int(sizeof formula), rule, int(sizeof rule),
+                            inputs, 64);
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["inputs"] = count;
+}
+BENCHMARK_CAPTURE(ExplainLine, line7, "L7")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ExplainLine, line42, "L42")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

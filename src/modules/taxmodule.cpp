@@ -111,6 +111,8 @@ bool CTaxModule::loadFormManager(const std::string& path) {
     m_formManager = create();
     if (!m_formManager)
         return false;
+    m_explain = reinterpret_cast<ExplainFieldCalculationProc>(
+        m_calcLibrary->resolve("ExplainFieldCalculation"));
     if (!m_formManager->Initialize()) {
         m_formManager->Release();
         m_formManager = nullptr;
@@ -156,6 +158,7 @@ void CTaxModule::Unload() {
         m_formManager->Release();
         m_formManager = nullptr;
     }
+    m_explain = nullptr;
     if (m_calcLibrary) {
         m_calcLibrary->release();
         m_calcLibrary = nullptr;
@@ -482,4 +485,26 @@ void CTaxModule::DeleteOrphanCopies() {
                 ++ordinal;
         }
     }
+}
+
+bool CTaxModule::ExplainField(CFormCopy* copy, int field, Explanation& out) const {
+    if (!m_explain || !m_formManager || !copy)
+        return false;
+    char formula[512] = "";
+    char rule[1024] = "";
+    std::vector<QvTraceInput> inputs(32);
+    int count = m_explain(m_formManager, copy, field, formula, int(sizeof formula), rule,
+                          int(sizeof rule), inputs.data(), int(inputs.size()));
+    if (count < 0)
+        return false;
+    if (count > int(inputs.size())) {
+        inputs.resize(std::size_t(count));
+        count = m_explain(m_formManager, copy, field, formula, int(sizeof formula), rule,
+                          int(sizeof rule), inputs.data(), int(inputs.size()));
+        if (count < 0)
+            return false;
+    }
+    inputs.resize(std::size_t(std::min(count, int(inputs.size()))));
+    out = {formula, rule, std::move(inputs)};
+    return true;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <quorva/calctrace.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDataFile;
 class CMemDataFile;
@@ -70,6 +73,18 @@ public:
     int GetFieldFlag(const std::string& fieldName) const;
     std::int64_t GetFieldValue(const std::string& fieldName) const;
 
+    // "Why this amount?" for one calculated field of this module's copies: the formula ({0},
+    // {1}, ... for the inputs), the rule it follows and its inputs. Only modules whose calc
+    // library exports ExplainFieldCalculation explain; an older one has no explanations.
+    struct Explanation {
+        std::string formula;
+        std::string rule;
+        std::vector<QvTraceInput> inputs;
+    };
+    bool CanExplain() const { return m_explain != nullptr; }
+    // False when the module cannot explain or recorded nothing for the field.
+    bool ExplainField(CFormCopy* copy, int field, Explanation& out) const;
+
     CFormManager* formManager() const { return m_formManager; }
     CPrintManager* printManager() const { return m_printManager; }
     CDataFile& dataFile() const { return *m_dataFile; }
@@ -87,6 +102,7 @@ private:
     CPrintManager* m_printManager = nullptr;
     pf::Library* m_calcLibrary = nullptr;
     pf::Library* m_printLibrary = nullptr; // federal only: a state prints from its calc library
+    ExplainFieldCalculationProc m_explain = nullptr; // optional export, null when absent
     std::string m_name;
     std::string m_version;
     std::unique_ptr<CDataFile> m_dataFile;

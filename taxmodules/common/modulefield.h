@@ -21,6 +21,7 @@ public:
     const FieldDef& def() const { return m_def; }
     int type() const { return m_def.type; }
     std::int64_t integer() const { return m_integer; }
+    ModuleCopy& copy() const { return m_copy; }
     double real() const { return m_real; }
     const std::string& text() const { return m_text; }
     unsigned flags() const { return m_flags; }

@@ -108,6 +108,7 @@ void ModuleFormManager::recalculate() {
         return;
     m_calculating = true;
     m_changed = false;
+    m_trace.clear();
     if (m_def.calculate)
         m_def.calculate(*this);
     for (FormState& st : m_forms) {
@@ -119,6 +120,16 @@ void ModuleFormManager::recalculate() {
     const std::vector<CFormManager*> states = m_states;
     for (CFormManager* s : states)
         s->RecalculateAll();
+}
+
+int ModuleFormManager::explain(CFormCopy* copy, int field, char* formula, int formulaSize,
+                               char* rule, int ruleSize, QvTraceInput* inputs, int maxInputs) {
+    ModuleCopy* own = this->own(copy);
+    CField* f = own ? own->GetField(field) : nullptr;
+    if (!f)
+        return -1;
+    return m_trace.explain(static_cast<ModuleField*>(f), formula, formulaSize, rule, ruleSize,
+                           inputs, maxInputs);
 }
 
 void ModuleFormManager::prepareCopy(ModuleCopy& copy) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calctrace.h"
 #include "modulecopy.h"
 #include "moduledef.h"
 #include "savedata.h"
@@ -33,6 +34,11 @@ public:
     // A field's Refresh: recalculates when anything changed since the last calculation.
     void fieldChanged(ModuleCopy& copy);
     void recalculate();
+    // What the last calculation recorded about its lines, and its explanation of one field
+    // (ExplainFieldCalculation); -1 for a copy of another manager or an unknown field.
+    CalcTrace& trace() { return m_trace; }
+    int explain(CFormCopy* copy, int field, char* formula, int formulaSize, char* rule,
+                int ruleSize, QvTraceInput* inputs, int maxInputs);
     // Runs the kind's own preparation; what it writes counts as calculated, not as a change.
     void prepareCopy(ModuleCopy& copy);
     // Notes a change made through the field and copy operations; changes the calculation
@@ -156,6 +162,7 @@ private:
     std::vector<CFormManager*> m_states;
     bool m_calculating = false;
     bool m_changed = true;
+    CalcTrace m_trace;
 };
 
 } // namespace qv

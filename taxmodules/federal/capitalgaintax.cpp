@@ -17,9 +17,12 @@ CapitalGainTaxParts capitalGainTaxParts(FilingStatus status, std::int64_t taxabl
     p.regularTax = tax(status, taxableIncome);
     netGain = std::clamp<std::int64_t>(netGain, 0, taxableIncome);
     rate28Gain = std::clamp<std::int64_t>(rate28Gain, 0, netGain);
-    unrecaptured1250 = std::clamp<std::int64_t>(unrecaptured1250, 0, netGain - rate28Gain);
-    // The adjusted net capital gain: what the 8 %, 10 % and 20 % rates can take.
-    const std::int64_t adjusted = netGain - rate28Gain - unrecaptured1250;
+    // Worksheet line 28: the smaller of the net capital gain and the 1250 gain. The 28 % group
+    // does not cut it down; the 28 % rate takes what is left after the 25 % rate (line 35).
+    unrecaptured1250 = std::clamp<std::int64_t>(unrecaptured1250, 0, netGain);
+    // The adjusted net capital gain (line 9): what the 8 %, 10 % and 20 % rates can take.
+    const std::int64_t adjusted =
+        std::max<std::int64_t>(0, netGain - rate28Gain - unrecaptured1250);
     fiveYearGain = std::clamp<std::int64_t>(fiveYearGain, 0, adjusted);
     const std::int64_t top = fifteenPercentTop(status);
     // At the regular rates: taxable income less the net gain, but at least the part of the
@@ -29,7 +32,8 @@ CapitalGainTaxParts capitalGainTaxParts(FilingStatus status, std::int64_t taxabl
     p.atEight = std::min(fiveYearGain, low);
     p.atTen = low - p.atEight;
     p.atTwenty = adjusted - low;
-    // The net gain the regular rates already took counts against the 25 % gain first.
+    // The net gain the regular rates already took (line 31) counts against the 25 % gain
+    // first.
     const std::int64_t taken = std::max<std::int64_t>(0, p.ordinary + netGain - taxableIncome);
     p.atTwentyFive = std::max<std::int64_t>(0, unrecaptured1250 - taken);
     p.atTwentyEight =
@@ -59,14 +63,14 @@ std::int64_t percent(std::int64_t amount, int rate) {
 
 // Part IV as the 2002 form lays it out, for gains taxed only at 8, 10 and 20 %.
 std::int64_t partIV(ModuleCopy& d, FilingStatus status, std::int64_t line20, std::int64_t line21,
-                    std::int64_t fiveYearGain) {
+                    std::int64_t line22, std::int64_t fiveYearGain) {
     const auto set = [&d](const char* name, std::int64_t value) {
         d.setCalculated(name, value);
         return d.value(name);
     };
     set("L20", line20);
     set("L21", line21);
-    const std::int64_t line22 = set("L22", 0); // no investment interest expense on Form 4952
+    line22 = set("L22", line22); // Form 4952, line 4e
     const std::int64_t line23 = set("L23", std::max<std::int64_t>(0, line21 - line22));
     const std::int64_t line24 = set("L24", std::max<std::int64_t>(0, line20 - line23));
     const std::int64_t line25 = set("L25", tax(status, line24));
@@ -164,16 +168,20 @@ std::int64_t scheduleDTax(ModuleCopy* schD, ModuleCopy* worksheet, const Schedul
             schD->setCalculated("TAX", 0);
         return tax(in.status, in.taxableIncome);
     }
-    const std::int64_t netGain = std::min(in.line16, in.line17);
+    // Part IV line 23 / worksheet line 4: the net capital gain less what Form 4952 line 4e
+    // took into investment income.
+    const std::int64_t netGain =
+        std::max<std::int64_t>(0, std::min(in.line16, in.line17) - in.electedGain);
     const CapitalGainTaxParts parts = capitalGainTaxParts(in.status, in.taxableIncome, netGain,
                                                           rate28, unrecaptured, in.fiveYearGain);
     fillWorksheet(worksheet, useWorksheet ? parts : CapitalGainTaxParts{}, unrecaptured);
     std::int64_t result = parts.tax;
     if (schD && !useWorksheet) {
-        result = partIV(*schD, in.status, in.taxableIncome, netGain, in.fiveYearGain);
+        result = partIV(*schD, in.status, in.taxableIncome, netGain + in.electedGain,
+                        in.electedGain, in.fiveYearGain);
     } else if (schD) {
         clearPartIV(schD, true);
-        schD->setCalculated("L22", 0);
+        schD->setCalculated("L22", in.electedGain);
         schD->setCalculated("L29", in.fiveYearGain);
         schD->setCalculated("L40", parts.tax);
         result = schD->value("L40");

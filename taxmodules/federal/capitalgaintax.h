@@ -22,8 +22,9 @@ struct CapitalGainTaxParts {
 // (`netGain`, the smaller of Schedule D lines 16 and 17) the 28 % rate gain and the
 // unrecaptured section 1250 gain are set apart; the rest (the adjusted net capital gain) is
 // taxed at 8 % (qualified 5-year gain) and 10 % inside the 15 % bracket and 20 % above it. The
-// unrecaptured section 1250 gain is taxed at 25 % only where it lies above the part of taxable
-// income the regular rates already take, the 28 % rate gain at 28 % on what remains.
+// unrecaptured section 1250 gain, up to the whole net capital gain, is taxed at 25 % where it
+// lies above the part of taxable income the regular rates already take; what remains of
+// taxable income is taxed at 28 %.
 CapitalGainTaxParts capitalGainTaxParts(tax2002::FilingStatus status, std::int64_t taxableIncome,
                                         std::int64_t netGain, std::int64_t rate28Gain,
                                         std::int64_t unrecaptured1250, std::int64_t fiveYearGain);
@@ -41,6 +42,7 @@ struct ScheduleDTaxInputs {
     std::int64_t line7 = 0, line15 = 0, line16 = 0, line17 = 0;
     std::int64_t unrecaptured1250 = 0; // Unrecaptured Section 1250 Gain Worksheet, line 13
     std::int64_t fiveYearGain = 0;     // Qualified 5-Year Gain Worksheet
+    std::int64_t electedGain = 0;      // Form 4952, line 4e: taxed at the regular rates
 };
 
 FormDef scheduleDTaxWorksheetDefinition();

@@ -4,6 +4,7 @@
 #include "moduletext.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -22,10 +23,98 @@ constexpr std::int64_t kShortMethodRate = 3713;
 constexpr std::int64_t kDailyRate = 14;
 
 // The 2002 due dates; 15 June and 15 September fell on a weekend.
-bool paidInTime(int installment, std::int32_t paid) {
+std::int32_t dueDate(int installment) {
     static const std::int32_t due[4] = {dayNumber(2002, 4, 15), dayNumber(2002, 6, 17),
                                         dayNumber(2002, 9, 16), dayNumber(2003, 1, 15)};
-    return paid <= 0 || paid <= due[installment];
+    return due[installment];
+}
+
+bool paidInTime(int installment, std::int32_t paid) {
+    return paid <= 0 || paid <= dueDate(installment);
+}
+
+// Part IV, Section B: the rate-days of an underpayment from `from` to `to`, 6 % a year through
+// 31 December 2002 and 5 % after; the penalty is the amount times this over 36,500.
+std::int64_t rateDays(std::int32_t from, std::int32_t to) {
+    const std::int32_t yearEnd = dayNumber(2002, 12, 31);
+    const std::int64_t first = std::max(0, std::min(to, yearEnd) - from);
+    const std::int64_t second = std::max(0, to - std::max(from, yearEnd));
+    return 6 * first + 5 * second;
+}
+
+struct Paid {
+    std::int32_t day;
+    std::int64_t amount;
+};
+
+// The payments in date order: withholding in four equal parts on the due dates, each
+// estimated payment on the day it was paid (on its due date when no date was entered).
+std::vector<Paid> paymentsByDate(const PenaltyInputs& in) {
+    std::vector<Paid> paid;
+    const std::int64_t part = in.withheld / 4;
+    for (int q = 0; q < 4; ++q) {
+        if (in.withheld != 0)
+            paid.push_back({dueDate(q), q == 3 ? in.withheld - 3 * part : part});
+        if (in.installments[q] != 0)
+            paid.push_back({in.paidOn[q] > 0 ? in.paidOn[q] : dueDate(q), in.installments[q]});
+    }
+    std::stable_sort(paid.begin(), paid.end(),
+                     [](const Paid& a, const Paid& b) { return a.day < b.day; });
+    return paid;
+}
+
+// Form 2210, Part IV (the regular method): a quarter of line 15 is due on each due date; a
+// payment goes first to the oldest underpayment still open, which draws the penalty from its
+// due date to the day it is paid (to 15 April 2003, or the day the balance was paid before
+// that, for what is never paid); what is left over counts toward the next installments. Each
+// installment's penalty is rounded to the cent; line 22 is their sum.
+std::int64_t regularMethod(ModuleCopy& form, const PenaltyInputs& in, std::int64_t line15) {
+    struct Open {
+        int installment;
+        std::int32_t since;
+        std::int64_t amount;
+    };
+    std::vector<Open> open;
+    std::int64_t credit = 0;
+    std::int64_t rateAmount[4] = {0, 0, 0, 0};
+    const auto settle = [&](const Paid& p) {
+        std::int64_t left = p.amount;
+        for (Open& o : open) {
+            const std::int64_t used = std::min(left, o.amount);
+            rateAmount[o.installment] += used * rateDays(o.since, p.day);
+            o.amount -= used;
+            left -= used;
+        }
+        std::erase_if(open, [](const Open& o) { return o.amount == 0; });
+        credit += left;
+    };
+    const std::vector<Paid> paid = paymentsByDate(in);
+    std::size_t next = 0;
+    for (int q = 0; q < 4; ++q) {
+        while (next < paid.size() && paid[next].day <= dueDate(q))
+            settle(paid[next++]);
+        const std::int64_t required = (line15 * 25 + 50) / 100;
+        form.setCalculated("REQUIRED", required, q);
+        const std::int64_t used = std::min(credit, required);
+        credit -= used;
+        form.setCalculated("UNDERPAID", required - used, q);
+        if (required > used)
+            open.push_back({q, dueDate(q), required - used});
+    }
+    const std::int32_t datePaid = std::int32_t(form.value("DATEPAID"));
+    const std::int32_t end =
+        datePaid > 0 && datePaid < dayNumber(2003, 4, 15) ? datePaid : dayNumber(2003, 4, 15);
+    for (; next < paid.size() && paid[next].day < end; ++next)
+        settle(paid[next]);
+    for (const Open& o : open)
+        rateAmount[o.installment] += o.amount * rateDays(o.since, end);
+    std::int64_t total = 0;
+    for (int q = 0; q < 4; ++q) {
+        const std::int64_t penalty = (rateAmount[q] + 18250) / 36500;
+        form.setCalculated("PENALTY", penalty, q);
+        total += penalty;
+    }
+    return total;
 }
 
 // Four equal installments, each in time, or none at all.
@@ -78,6 +167,13 @@ FormDef form2210Definition() {
                 calculated("L20"),
                 calculated("L21"),
                 calculated("L22")};
+    // Part IV, the regular method, by installment: line 23, what was left unpaid on its due
+    // date, and its penalty.
+    for (const char* name : {"REQUIRED", "UNDERPAID", "PENALTY"}) {
+        FieldDef column = calculated(name);
+        column.elements = 4;
+        f.fields.push_back(column);
+    }
     return f;
 }
 
@@ -117,9 +213,9 @@ Penalty estimatedTaxPenalty(ModuleCopy& form, const PenaltyInputs& in) {
     const std::int64_t line19 = set("L19", owes ? line15 - line18 : 0);
     set("Needed", owes);
     if (!allowed && owes) {
-        for (const char* name : {"L20", "L21", "L22"})
+        for (const char* name : {"L20", "L21"})
             set(name, 0);
-        return {};
+        return {true, set("L22", regularMethod(form, in, line15))};
     }
     const std::int64_t line20 = set("L20", ofRate(line19, kShortMethodRate));
     std::int64_t line21 = 0;

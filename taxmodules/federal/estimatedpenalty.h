@@ -29,7 +29,7 @@ FormDef form2210Definition();
 // annual payment: the smaller of 90 % of the 2002 tax and the 2001 tax (112 % of it when the
 // 2001 adjusted gross income was over $150,000, $75,000 married filing separately). The
 // short method is for returns without estimated payments or with four equal ones paid by the
-// due dates; otherwise `computed` is false and the penalty is the filer's own.
+// due dates; other returns take the regular method (Part IV), installment by installment.
 struct Penalty {
     bool computed = false;
     std::int64_t amount = 0;

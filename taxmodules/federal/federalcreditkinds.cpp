@@ -47,6 +47,11 @@ FormDef form2441() {
                 calculated("L9"),
                 calculated("L10"),
                 calculated("L11")};
+    // Part III: dependent care benefits; line 14 (forfeited) is typed.
+    f.fields.push_back(input("L14"));
+    for (const char* line : {"L12", "L15", "L16", "L17", "L18", "L19", "L20", "L21", "L22", "L23",
+                             "L24", "L25", "L26"})
+        f.fields.push_back(calculated(line));
     return f;
 }
 
@@ -123,8 +128,11 @@ FormDef form6251() {
         creditForm("USF6251", "Form 6251", "Form 6251 - Alternative Minimum Tax - Individuals");
     f.fields = {calculated("Needed", FT_CHECK)};
     for (const char* line :
-         {"L1", "L2", "L3", "L5", "L6", "L26", "L28", "L29", "L30", "L31", "L33", "L34", "L35"})
+         {"L1", "L2", "L3", "L5", "L6", "L7", "L28", "L29", "L30", "L31", "L33", "L34", "L35"})
         f.fields.push_back(calculated(line));
+    // The adjustments and preferences the return does not show, typed on the form.
+    for (const char* line : {"L8", "L10", "L11", "L13", "L17", "L26", "L27"})
+        f.fields.push_back(input(line));
     // Part III, lines 36-58: the tax with the capital gain rates.
     for (int line = 36; line <= 58; ++line)
         f.fields.push_back(calculated(("L" + std::to_string(line)).c_str()));

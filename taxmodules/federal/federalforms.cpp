@@ -8,8 +8,11 @@
 
 #include "businessproperty.h"
 #include "capitalgaintax.h"
+#include "earlydistributions.h"
 #include "estimatedpenalty.h"
+#include "investmentinterest.h"
 #include "kiddietax.h"
+#include "rentalsandfarms.h"
 
 #include <string>
 
@@ -187,22 +190,15 @@ FormDef formW2() {
     f.newCopyTarget = "IV_USStep3_NewWages";
     f.copyTarget = "IV_USStep3_ReviewWages";
     f.fields = {
-        kept("EMPLOYER", FT_TEXT),
-        kept("EIN", FT_EIN),
-        input("WAGES", FT_MONEY),
-        input("FEDWH", FT_MONEY),
-        input("SSWAGES", FT_MONEY),
-        input("SSWH", FT_MONEY),
-        input("MEDWAGES", FT_MONEY),
-        input("MEDWH", FT_MONEY),
-        kept("STATE", FT_TEXT),
-        input("STWAGES", FT_MONEY),
-        input("STWH", FT_MONEY),
+        kept("EMPLOYER", FT_TEXT), kept("EIN", FT_EIN), input("WAGES", FT_MONEY),
+        input("FEDWH", FT_MONEY), input("SSWAGES", FT_MONEY), input("SSWH", FT_MONEY),
+        input("MEDWAGES", FT_MONEY), input("MEDWH", FT_MONEY), kept("STATE", FT_TEXT),
+        input("STWAGES", FT_MONEY), input("STWH", FT_MONEY),
         kept("SPOUSE", FT_CHECK), // the spouse's W-2 on a joint return
 
         // Box 14 of a railroad employer: tier 1 and tier 2 railroad retirement tax withheld.
-        input("TIER1WH", FT_MONEY),
-        input("TIER2WH", FT_MONEY),
+        input("TIER1WH", FT_MONEY), input("TIER2WH", FT_MONEY),
+        input("DEPCARE", FT_MONEY), // box 10: dependent care benefits
     };
     return f;
 }
@@ -435,7 +431,8 @@ ModuleDef makeFederal() {
     for (FormDef& f : federalReviewForms())
         m.forms.push_back(std::move(f));
     for (FormDef f : {form4797Definition(), scheduleDTaxWorksheetDefinition(), form8615Definition(),
-                      form2210Definition()})
+                      form2210Definition(), form5329Definition(), form4952Definition(),
+                      form8582CarryoverDefinition()})
         m.forms.push_back(std::move(f));
     // Taxpayer's names and SSN are one set of fields however they are asked for.
     m.globals = {
@@ -474,6 +471,12 @@ ModuleDef makeFederal() {
         {"FedInterest", "USF1040", "L8a"},
         {"FedDividends", "USF1040", "L9"},
         {"FedExemptions", "USF1040", "L6d"},
+        // What a state derives its additions and subtractions from.
+        {"FedExemptInterest", "USF1040", "L8b"},
+        {"FedStateRefund", "USF1040", "L10"},
+        {"FedIraTaxable", "USF1040", "L15b"},
+        {"FedPensionTaxable", "USF1040", "L16b"},
+        {"FedBenefitsTaxable", "USF1040", "L20b"},
     };
     for (const char* name : {"HaveRentInc", "HavePensions", "HaveStRefund", "HaveSSB",
                              "HaveChildCare", "HaveKidTax", "EICMsg1", "EICMsg2"})

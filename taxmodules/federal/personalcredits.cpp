@@ -50,16 +50,49 @@ std::int64_t hundredths(std::int64_t amount, int rate) {
     return (amount * rate + 50) / 100;
 }
 
+// Line 2 (the persons cared for): entered, or the dependents under 13 for part of the year.
+std::int64_t qualifyingPersons(ModuleCopy& form, int qualifyingChildren) {
+    const std::int64_t entered = form.value("PERSONS");
+    return entered > 0 ? entered : qualifyingChildren;
+}
+
+std::int64_t expenseLimit(std::int64_t persons) {
+    return persons <= 0 ? 0 : persons >= 2 ? dollars(4800) : dollars(2400);
+}
+
 } // namespace
+
+std::int64_t dependentCareBenefits(ModuleCopy& form, FilingStatus status,
+                                   const EarnedIncomes& earned, int qualifyingChildren,
+                                   std::int64_t benefits) {
+    const auto set = [&form](const char* name, std::int64_t value) {
+        form.setCalculated(name, value);
+        return form.value(name);
+    };
+    const bool joint = status == Joint;
+    const std::int64_t l12 = set("L12", benefits);
+    const std::int64_t l15 = set("L15", nonNegative(l12 - nonNegative(form.value("L14"))));
+    const std::int64_t l16 = set("L16", form.value("EXPENSES"));
+    const std::int64_t l17 = set("L17", std::min(l15, l16));
+    const std::int64_t l18 = set("L18", nonNegative(earned.taxpayer));
+    const std::int64_t l19 = set("L19", joint ? nonNegative(earned.spouse) : l18);
+    const std::int64_t l20 = set("L20", std::min({l17, l18, l19}));
+    const std::int64_t l21 = set("L21", status == Separate ? dollars(2500) : dollars(5000));
+    const std::int64_t l22 = set("L22", std::min(l20, l21));
+    const std::int64_t l23 = set("L23", nonNegative(l15 - l22));
+    // Lines 24-26: what of the credit's dollar limit the excluded benefits leave.
+    const std::int64_t l24 = set("L24", expenseLimit(qualifyingPersons(form, qualifyingChildren)));
+    const std::int64_t l25 = set("L25", l22);
+    set("L26", nonNegative(l24 - l25));
+    return l23;
+}
 
 std::int64_t childCareCredit(ModuleCopy& form, FilingStatus status, const EarnedIncomes& earned,
                              int qualifyingChildren, std::int64_t line36, std::int64_t taxLimit) {
-    // Line 2 (the persons cared for): entered, or the dependents under 13.
-    const std::int64_t entered = form.value("PERSONS");
-    const std::int64_t persons = entered > 0 ? entered : qualifyingChildren;
-    form.setCalculated("L3", persons <= 0 ? 0
-                                          : std::min(form.value("EXPENSES"),
-                                                     persons >= 2 ? dollars(4800) : dollars(2400)));
+    const std::int64_t persons = qualifyingPersons(form, qualifyingChildren);
+    const std::int64_t excluded = nonNegative(form.value("L25"));
+    form.setCalculated("L3", std::min(nonNegative(form.value("EXPENSES") - excluded),
+                                      nonNegative(expenseLimit(persons) - excluded)));
     const std::int64_t l3 = form.value("L3");
     // Lines 4 and 5: earned income; a student or disabled spouse is deemed to earn $200
     // ($400) for each month.

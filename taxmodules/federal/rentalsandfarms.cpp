@@ -13,13 +13,27 @@ constexpr std::int64_t dollars(std::int64_t d) {
 
 } // namespace
 
+FormDef form8582CarryoverDefinition() {
+    FormDef f;
+    f.name = "USW8582";
+    f.title = "Passive Loss Carryover";
+    f.longTitle = "Form 8582 Carryover Worksheet - Unallowed Rental Real Estate Losses";
+    f.category = CAT_WORKSHEETS;
+    f.createByDefault = true;
+    f.recreatedOnDelete = true;
+    f.fields = {input("PYUNALLOWED"), calculated("NET"), calculated("ALLOWED"),
+                calculated("CARRYOVER")};
+    return f;
+}
+
 RentalsAndFarms rentalsAndFarms(ModuleFormManager& fm, bool joint) {
     RentalsAndFarms r;
     // Schedule E, line 22 of each property: rents and royalties less expenses.
     for (ModuleCopy* c : fm.copiesOf("USSCHEP1")) {
         r.anyRental = true;
-        r.rentals += c->value("RENTS") + c->value("ROYALTIES") - c->value("EXPENSES");
+        r.rentsAndRoyalties += c->value("RENTS") + c->value("ROYALTIES") - c->value("EXPENSES");
     }
+    r.rentals = r.rentsAndRoyalties;
     for (const char* kind : {"USDPARTK1", "USDSCORPK1"}) {
         for (ModuleCopy* c : fm.copiesOf(kind)) {
             r.anyRental = true;

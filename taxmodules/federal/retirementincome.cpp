@@ -58,6 +58,8 @@ RetirementIncome retirementIncome(ModuleFormManager& fm) {
             taxable = c->value("TAXABLE");
         else if (ModuleCopy* w = worksheetOf(fm, *c))
             taxable = simplifiedMethod(*w, gross);
+        if (c->text("DISTCODE").find('1') != std::string::npos)
+            r.earlyDistributions += taxable;
         if (c->isSet("IRA")) {
             r.iraGross += gross;
             r.iraTaxable += taxable;

@@ -12,6 +12,9 @@ struct RetirementIncome {
     std::int64_t iraGross = 0, iraTaxable = 0;         // lines 15a, 15b
     std::int64_t pensionGross = 0, pensionTaxable = 0; // lines 16a, 16b
     std::int64_t withheld = 0;
+    // The taxable part of the Forms 1099-R coded 1 in box 7: early distributions with no
+    // known exception (Form 5329, line 1).
+    std::int64_t earlyDistributions = 0;
     bool any = false;
 };
 

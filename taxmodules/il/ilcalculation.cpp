@@ -34,14 +34,28 @@ std::int64_t illinoisWithholding(CFormManager* federal) {
     return total;
 }
 
-// Form IL-1040, lines 1 to 4: federal adjusted gross income (Form 1040, line 35) plus the
-// additions less the subtractions.
+// Form IL-1040, lines 1 to 9 (2002): federal adjusted gross income (Form 1040, line 35) plus
+// the federally tax-exempt interest and dividends (line 8b) and the other additions of
+// Schedule M, less the social security benefits and retirement plan income included in it
+// (lines 15b, 16b and 20b), the state income tax refund included in it (line 10) and the
+// other subtractions of Schedule M.
 std::int64_t baseIncome(ModuleCopy& il, CFormManager* federal) {
-    il.setCalculated("FEDAGI", federal->GetFieldValue("FedAGI"));
-    il.setCalculated("BASEINCOME",
-                     std::max<std::int64_t>(0, il.value("FEDAGI") + il.value("ADDITIONS") -
-                                                   il.value("SUBTRACTIONS")));
-    return il.value("BASEINCOME");
+    const auto from = [&](const char* name, std::int64_t value) {
+        il.setCalculated(name, value);
+        return il.value(name);
+    };
+    const std::int64_t agi = from("FEDAGI", federal->GetFieldValue("FedAGI"));
+    const std::int64_t exempt = from("EXEMPTINT", federal->GetFieldValue("FedExemptInterest"));
+    const std::int64_t additions = from("TOTALADD", exempt + il.value("ADDITIONS"));
+    const std::int64_t retirement = from(
+        "RETIREMENT", std::max<std::int64_t>(0, federal->GetFieldValue("FedIraTaxable") +
+                                                    federal->GetFieldValue("FedPensionTaxable") +
+                                                    federal->GetFieldValue("FedBenefitsTaxable")));
+    const std::int64_t refund =
+        from("STATEREFUND", std::max<std::int64_t>(0, federal->GetFieldValue("FedStateRefund")));
+    const std::int64_t subtractions =
+        from("TOTALSUB", retirement + refund + il.value("SUBTRACTIONS"));
+    return from("BASEINCOME", std::max<std::int64_t>(0, agi + additions - subtractions));
 }
 
 // Line 5: $2,000 per exemption of the federal return, $1,000 more for each box of 65 or

@@ -17,8 +17,13 @@ FormDef formIL1040() {
     f.required = true;
     f.fields = {
         calculated("FEDAGI"),
-        input("ADDITIONS"),
-        input("SUBTRACTIONS"),
+        input("ADDITIONS"),    // other additions (Schedule M)
+        input("SUBTRACTIONS"), // other subtractions (Schedule M)
+        calculated("EXEMPTINT"),
+        calculated("TOTALADD"),
+        calculated("RETIREMENT"),
+        calculated("STATEREFUND"),
+        calculated("TOTALSUB"),
         calculated("BASEINCOME"),
         calculated("EXEMPTCOUNT", FT_INTEGER),
         calculated("AGEBLINDCOUNT", FT_INTEGER),

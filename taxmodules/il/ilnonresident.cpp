@@ -73,8 +73,8 @@ NonresidentResult calculateScheduleNR(ModuleFormManager& fm, ModuleCopy& il) {
     result.nonresident = nr->value("RESIDENCY") == 1;
     fillIncomeLines(*nr, federal);
     // Column A of the Illinois lines is the full-year figure of Form IL-1040.
-    nr->setCalculated("ADDA", il.value("ADDITIONS"));
-    nr->setCalculated("SUBA", il.value("SUBTRACTIONS"));
+    nr->setCalculated("ADDA", il.value("TOTALADD"));
+    nr->setCalculated("SUBA", il.value("TOTALSUB"));
     nr->setCalculated("BASEA", il.value("BASEINCOME"));
     nr->setCalculated("BASEB", nr->value("AGIB") + nr->value("ADDB") - nr->value("SUBB"));
     result.baseIncome = nr->value("BASEB");

@@ -75,6 +75,35 @@ TEST(Qvreturn, BuildsAndReadsBackAReturnOnTheReferenceModule) {
     EXPECT_EQ(std::string::npos, shown.find("USF1040")) << shown;
 }
 
+// "Why this amount?" on the command line: line 42 back through taxable income to the W-2s and
+// the Tax Table row, each calculated line once, typed entries marked.
+TEST(Qvreturn, ExplainsALineBackToTheEntriesAndTheTaxTableRow) {
+    const std::string file = qvtest::env().root + "Why.ta2";
+    ok({"new", file});
+    ok({"set", file, "USF1040.FS", "0"});
+    ok({"add", file, "USDW2"});
+    ok({"add", file, "USDW2"});
+    ok({"set", file, "USDW2.WAGES", "30,000"});
+    ok({"set", file, "USDW2.WAGES,2", "9,950"});
+    const std::string why = ok({"explain", file, "USF1040.L42"});
+    // 39,950 - 4,700 - 3,000 = 32,250: the row 32,250-32,300, 5,060.
+    for (const char* expected :
+         {"Form 1040 L42 = 5,060.00\n"
+          "  rule: Line 42: tax on line 41 from the Tax Table. Tax Table row: at least 32,250 "
+          "but less than 32,300, Single column.\n"
+          "  formula: tax on [Form 1040 L41: 32,250.00]\n"
+          "  Form 1040 L41 = 32,250.00\n",
+          "formula: [Form W-2 (1) WAGES: 30,000.00] + [Form W-2 (2) WAGES: 9,950.00]\n",
+          "  Form W-2 (1) WAGES = 30,000.00 (typed)\n", "Form W-2 (2) WAGES = 9,950.00 (typed)\n",
+          "Form 1040 L36 = 39,950.00 (explained above)\n"})
+        EXPECT_NE(std::string::npos, why.find(expected)) << expected << "\nin:\n" << why;
+    // A state module built without explanations says so.
+    ok({"state", file, "IL", "on"});
+    const ToolRun state = qvreturn({"explain", file, "IL1040.TAX"});
+    EXPECT_EQ(1, state.status);
+    EXPECT_NE(std::string::npos, state.err.find("does not explain its calculations")) << state.err;
+}
+
 // A state module goes into a return and out of it from the command line; the state return
 // follows the federal one while it is in.
 TEST(Qvreturn, PutsAStateModuleIntoAReturnAndTakesItOut) {
@@ -131,6 +160,7 @@ TEST(Qvreturn, RefusesWhatIsNotThereWithItsReason) {
         {{"set", file, "USF1040.TP65", "yes"}, "a check box takes 1 or 0"},
         {{"set", file, "USF1040.RefundOwe", "5"}, "the field is calculated"},
         {{"get", file, "USF1040.FNAME,x"}, "bad copy ordinal"},
+        {{"explain", file, "USF1040.FNAME"}, "the module calculated nothing for this field"},
     };
     for (const auto& c : cases) {
         const ToolRun r = qvreturn(c.args);

@@ -103,6 +103,13 @@ TEST_F(ReturnFile, SavingWritesTheSectionSetOnceHoweverOftenItSaves) {
         "FORMDATA_FEDERAL_USF4797_1",
         "FORMMAP_FEDERAL_USWDTAX",
         "FORMDATA_FEDERAL_USWDTAX_1",
+        // Forms 5329 and 4952 and the passive loss carryover worksheet, filled from entries.
+        "FORMMAP_FEDERAL_USF5329",
+        "FORMDATA_FEDERAL_USF5329_1",
+        "FORMMAP_FEDERAL_USF4952",
+        "FORMDATA_FEDERAL_USF4952_1",
+        "FORMMAP_FEDERAL_USW8582",
+        "FORMDATA_FEDERAL_USW8582_1",
         "MODDATA_IL",
         "MODMAP_IL",
     };

@@ -21,6 +21,7 @@
 #include <quorva/printitem.h>
 
 #include <cctype>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,54 @@ const NrRow kNrRows[] = {
      D(934),
      D(28.02)},
 };
+
+// Form IL-1040, lines 2 and 5-6 from the federal return: federally tax-exempt interest (line
+// 8b) added; the taxable social security benefits, pensions and IRA distributions (lines 15b,
+// 16b and 20b) and the state refund of line 10 subtracted, with nothing typed. Single, one
+// exemption (2,000), 3%.
+TEST_F(IllinoisTest, AdditionsAndSubtractionsComeFromTheFederalReturn) {
+    const auto pension = [&](std::int64_t amount) {
+        CFormCopy* r = newCopy(fed, "USD1099R");
+        enterMoney(field(r, "GROSS"), amount);
+        enterText(field(r, "DISTCODE"), "7");
+    };
+    const struct {
+        const char* name;
+        std::function<void()> enter;
+        std::int64_t added, subtracted, base, tax;
+    } rows[] = {
+        // A retiree's 20,000 pension: base income 0, no tax.
+        {"pension alone", [&] { pension(D(20000)); }, 0, D(20000), 0, 0},
+        // Wages 30,000, pension 20,000, tax-exempt interest 500, a 300 state refund (1099-G,
+        // no worksheet: all taxable): 50,300 + 500 - 20,300 = 30,500; 28,500 x 3% = 855.
+        {"wages, pension, exempt interest and a refund",
+         [&] {
+             w2(D(30000));
+             pension(D(20000));
+             enterMoney(field(fed, "USF1040", 1, "L8b"), D(500));
+             enterMoney(field(newCopy(fed, "USD1099G"), "STREFUND"), D(300));
+         },
+         D(500), D(20300), D(30500), D(855)},
+        // Wages 30,000 and 12,000 of benefits: 36,000 over 34,000, taxable 85% x 2,000 +
+        // 4,500 = 6,200 (less than 10,200). 36,200 - 6,200 = 30,000; 28,000 x 3% = 840.
+        {"taxable social security",
+         [&] {
+             w2(D(30000));
+             enterMoney(field(newCopy(fed, "USDSSA1099"), "BENEFITS"), D(12000));
+         },
+         0, D(6200), D(30000), D(840)},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        start();
+        r.enter();
+        EXPECT_EQ(line("TOTALADD"), r.added);
+        EXPECT_EQ(line("TOTALSUB"), r.subtracted);
+        EXPECT_EQ(line("BASEINCOME"), r.base);
+        EXPECT_EQ(line("TAX"), r.tax);
+        TearDown();
+    }
+}
 
 TEST_F(IllinoisTest, ScheduleNrTaxesTheIllinoisPortion) {
     for (const NrRow& r : kNrRows) {

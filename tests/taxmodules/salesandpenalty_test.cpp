@@ -371,15 +371,47 @@ TEST_F(SalesAndPenaltyTest, EstimatedTaxPenalty) {
          },
          {{"USF2210.L17", D(2000)}, {"USF2210.REGULAR", 0}, {"USF1040.L74", D(37.13)}},
          -D(3811.13)},
-        // Unequal installments need the regular method: line 74 keeps what was typed.
+        // Unequal installments take the regular method: 1,250 due each quarter, withholding
+        // 500 on each due date. Q1 1,500 (250 over), Q2 1,000 + 250: paid. Q3 750 short from
+        // 16 September; Q4's 500 pays 500 of it on 15 January (6% x 106 + 5% x 15 = 711
+        // rate-days), 250 stays open to 15 April (636 + 525 = 1,161): (355,500 + 290,250) /
+        // 36,500 = 17.69. Q4 1,250 short for 90 days at 5%: 562,500 / 36,500 = 15.41.
         {"unequal installments",
          [&] {
              w2(D(50000), D(2000));
              estimates({D(1000), D(500), 0, 0});
              form2210(D(5000), D(40000));
          },
-         {{"USF2210.L19", D(1500)}, {"USF2210.REGULAR", 1}, {"USF1040.L74", 0}},
-         -D(4274)},
+         {{"USF2210.L19", D(1500)},
+          {"USF2210.REGULAR", 1},
+          {"USF2210.L22", D(33.10)},
+          {"USF1040.L74", D(33.10)}},
+         -D(4307.10)},
+        // Wages 80,000 withheld 6,000: tax 16,013 (line 41 72,300, row at 72,325); 2001 tax
+        // 12,000: 3,000 due each quarter, 1,500 withheld on each date. Paid 1,000 on 15 April
+        // and 2,000 on 15 January. Q1 500 short, paid on 17 June (63 days at 6%): 5.18. Q2
+        // 2,000 short: 1,500 paid 16 September (91 days), 500 on 15 January (197 + 15 days):
+        // (819,000 + 628,500) / 36,500 = 39.66. Q3 3,000 short to 15 January: 3,000 x 711 /
+        // 36,500 = 58.44. Q4 3,000 short to 15 April: 36.99. Total 140.27.
+        {"regular method, late payment",
+         [&] {
+             w2(D(80000), D(6000));
+             estimates({D(1000), 0, 0, D(2000)}, onTime);
+             form2210(D(12000), D(70000));
+         },
+         {{"USF2210.L15", D(12000)}, {"USF2210.L19", D(3000)}, {"USF1040.L74", D(140.27)}},
+         -D(7153.27)},
+        // Only 2,000 on 15 April: Q1 paid, 500 over; Q2 1,000 short, Q3 1,500. The 15 January
+        // withholding pays Q2's 1,000 (1,257 rate-days) and 500 of Q3 (711); 1,000 of Q3
+        // (1,161) and Q4's 3,000 (450) run to 15 April: 34.44 + 41.55 + 36.99 = 112.98.
+        {"regular method, front-loaded payment",
+         [&] {
+             w2(D(80000), D(6000));
+             estimates({D(2000), 0, 0, 0}, onTime);
+             form2210(D(12000), D(70000));
+         },
+         {{"USF2210.L19", D(4000)}, {"USF1040.L74", D(112.98)}},
+         -D(8125.98)},
     });
 }
 

@@ -26,11 +26,7 @@ constexpr std::size_t kMaxExpandedLines = 200000;
 constexpr std::size_t kMaxRecords = 20000;
 constexpr std::size_t kMaxErrors = 50;
 
-struct Token {
-    std::string key; // empty for a bare word or quoted string
-    std::string value;
-    bool quoted = false;
-};
+using Token = LayoutToken;
 
 bool isNameChar(char c, bool first) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
@@ -204,11 +200,6 @@ std::string firstWord(const std::string& line) {
     std::size_t j = line.find_first_of(" \t\r", i);
     return lower(line.substr(i, j == std::string::npos ? std::string::npos : j - i));
 }
-
-// Where a record's coordinates land, gathered before the page and origin are applied.
-struct Coords {
-    std::optional<double> x, y, w, h, x1, y1, x2, y2, leader;
-};
 
 const std::set<std::string>& keysOf(LayoutKind kind) {
     static const std::map<LayoutKind, std::set<std::string>> table = {
@@ -418,6 +409,18 @@ void LayoutCompiler::run(const std::vector<SourceLine>& lines, const Vars& local
     }
 }
 
+// What a line starting with a keyword does: the directives by name; any other keyword calls a
+// macro or makes a record of that kind.
+const LayoutCompiler::Directive* LayoutCompiler::directive(const std::string& keyword) {
+    static const std::map<std::string, Directive> table = {
+        {"set", &LayoutCompiler::runSet},         {"include", &LayoutCompiler::runInclude},
+        {"page", &LayoutCompiler::runPage},       {"origin", &LayoutCompiler::runOrigin},
+        {"default", &LayoutCompiler::runDefault},
+    };
+    const auto d = table.find(keyword);
+    return d == table.end() ? nullptr : &d->second;
+}
+
 void LayoutCompiler::runLine(const std::vector<SourceLine>& lines, std::size_t& i,
                              const Vars& locals, int depth) {
     const SourceLine& src = lines[i];
@@ -425,88 +428,8 @@ void LayoutCompiler::runLine(const std::vector<SourceLine>& lines, std::size_t& 
     const std::string first = firstWord(src.text);
     if (first.empty())
         return;
-
-    // Blocks keep their body unexpanded; it is expanded at each use.
     if (first == "macro" || first == "repeat") {
-        std::vector<SourceLine> body;
-        int nesting = 1;
-        std::size_t j = i + 1;
-        for (; j < lines.size(); ++j) {
-            const std::string w = firstWord(lines[j].text);
-            if (w == "macro" || w == "repeat")
-                ++nesting;
-            else if (w == "end" && --nesting == 0)
-                break;
-            body.push_back(lines[j]);
-        }
-        if (j >= lines.size()) {
-            error(where, "'" + first + "' without a matching 'end'");
-            i = lines.size();
-            return;
-        }
-        i = j;
-        std::string head;
-        std::string err;
-        std::vector<Token> tokens;
-        if (!substitute(src.text, locals, m_globals, head, err) || !tokenize(head, tokens, err)) {
-            error(where, err);
-            return;
-        }
-        if (first == "macro") {
-            if (tokens.size() < 2 || !tokens[1].key.empty() || tokens[1].quoted) {
-                error(where, "macro needs a name: macro NAME [PARAM | PARAM=DEFAULT]...");
-                return;
-            }
-            const std::string name = lower(tokens[1].value);
-            if (name == "end" || name == "macro" || name == "repeat" || name == "set" ||
-                name == "include" || name == "page" || name == "origin" || name == "default" ||
-                KindFromKeyword(name)) {
-                error(where, "'" + name + "' is a keyword and cannot name a macro");
-                return;
-            }
-            Block block;
-            for (std::size_t t = 2; t < tokens.size(); ++t) {
-                const std::string p =
-                    tokens[t].key.empty() ? lower(tokens[t].value) : tokens[t].key;
-                block.params.push_back(p);
-                if (!tokens[t].key.empty())
-                    block.defaults[p] = tokens[t].value;
-            }
-            block.body = std::move(body);
-            m_macros[name] = std::move(block);
-            return;
-        }
-        // repeat COUNT VAR [from=N] [step=N]
-        unsigned long count = 0;
-        if (tokens.size() < 3 || !tokens[1].key.empty() ||
-            !parseUnsigned(tokens[1].value, kMaxRepeat, count) || !tokens[2].key.empty() ||
-            tokens[2].value.empty() || !isNameChar(tokens[2].value[0], true)) {
-            error(where, "usage: repeat COUNT VAR [from=N] [step=N] (COUNT at most " +
-                             std::to_string(kMaxRepeat) + ")");
-            return;
-        }
-        double from = 0, step = 1;
-        for (std::size_t t = 3; t < tokens.size(); ++t) {
-            double* target = tokens[t].key == "from"   ? &from
-                             : tokens[t].key == "step" ? &step
-                                                       : nullptr;
-            if (!target || !EvalLength(tokens[t].value, *target, err)) {
-                error(where, "repeat: bad '" + tokens[t].key + "=" + tokens[t].value + "'");
-                return;
-            }
-        }
-        if (depth >= kMaxDepth) {
-            error(where, "blocks nested too deeply");
-            return;
-        }
-        for (unsigned long n = 0; n < count; ++n) {
-            Vars inner = locals;
-            inner[lower(tokens[2].value)] = FormatNumber(from + step * double(n));
-            std::vector<SourceLine> expanded = body;
-            for (SourceLine& l : expanded)
-                l.where += " (repeat " + std::to_string(n + 1) + " from " + where + ")";
-            run(expanded, inner, depth + 1);
-        }
+        runBlock(lines, i, locals, depth);
         return;
     }
     if (first == "end") {
@@ -516,7 +439,7 @@ void LayoutCompiler::runLine(const std::vector<SourceLine>& lines, std::size_t& 
 
     std::string line;
     std::string err;
-    std::vector<Token> tokens;
+    std::vector<LayoutToken> tokens;
     if (!substitute(src.text, locals, m_globals, line, err) || !tokenize(line, tokens, err)) {
         error(where, err);
         return;
@@ -528,502 +451,647 @@ void LayoutCompiler::runLine(const std::vector<SourceLine>& lines, std::size_t& 
         error(where, "a line starts with a keyword, not '" + tokens[0].key + "='");
         return;
     }
-
-    if (keyword == "set") {
-        if (tokens.size() < 2) {
-            error(where, "usage: set NAME=VALUE ...");
-            return;
-        }
-        for (std::size_t t = 1; t < tokens.size(); ++t) {
-            if (tokens[t].key.empty() || !isNameChar(tokens[t].key[0], true)) {
-                error(where, "set wants NAME=VALUE, not '" + tokens[t].value + "'");
-                continue;
-            }
-            // Numbers are kept evaluated, so "$a*2" means what it says.
-            double v = 0;
-            std::string ignored;
-            m_globals[tokens[t].key] = !tokens[t].quoted && EvalLength(tokens[t].value, v, ignored)
-                                           ? FormatNumber(v)
-                                           : tokens[t].value;
-        }
+    const Statement st{where, tokens, locals, depth};
+    if (const Directive* d = directive(keyword)) {
+        (this->**d)(st);
         return;
     }
-    if (keyword == "include") {
-        if (tokens.size() != 2 || !tokens[1].key.empty()) {
-            error(where, "usage: include \"FILE\"");
-            return;
-        }
-        if (depth >= kMaxDepth || m_includeStack.size() >= kMaxDepth) {
-            error(where, "includes nested too deeply");
-            return;
-        }
-        const std::string from = where.substr(0, where.rfind(':'));
-        fs::path path = tokens[1].value;
-        if (path.is_relative()) {
-            const std::string base = m_includeStack.empty() ? from : m_includeStack.back();
-            path = fs::path(base).parent_path() / path;
-        }
-        const std::string canonical = fs::weakly_canonical(path).string();
-        for (const std::string& open : m_includeStack) {
-            if (open == canonical) {
-                error(where, "include of " + tokens[1].value + " includes itself");
-                return;
-            }
-        }
-        std::vector<SourceLine> included;
-        if (!readFile(path.string(), included, where))
-            return;
-        m_includeStack.push_back(canonical);
-        run(included, locals, depth + 1);
-        m_includeStack.pop_back();
-        return;
-    }
-    if (keyword == "page") {
-        unsigned long n = 0;
-        if (tokens.size() != 2 || !tokens[1].key.empty() ||
-            !parseUnsigned(tokens[1].value, 100, n) || n < 1) {
-            error(where, "usage: page N (N from 1)");
-            return;
-        }
-        m_pageTop = int(n - 1) * kLayoutPageHeight;
-        m_originX = m_originY = 0;
-        return;
-    }
-    if (keyword == "origin") {
-        int x = 0, y = 0;
-        for (std::size_t t = 1; t < tokens.size(); ++t) {
-            double v = 0;
-            if ((tokens[t].key != "x" && tokens[t].key != "y") ||
-                !EvalLength(tokens[t].value, v, err) || !fitsInt32(v)) {
-                error(where, "usage: origin [x=X] [y=Y]");
-                return;
-            }
-            (tokens[t].key == "x" ? x : y) = twips(v);
-        }
-        m_originX = x;
-        m_originY = y;
-        return;
-    }
-    if (keyword == "default") {
-        if (tokens.size() < 2 || !tokens[1].key.empty()) {
-            error(where, "usage: default KIND[,KIND...]|* KEY=VALUE ...");
-            return;
-        }
-        std::vector<std::string> kinds;
-        std::string list = lower(tokens[1].value);
-        for (std::size_t a = 0; a <= list.size();) {
-            std::size_t b = list.find(',', a);
-            kinds.push_back(list.substr(a, b == std::string::npos ? std::string::npos : b - a));
-            if (b == std::string::npos)
-                break;
-            a = b + 1;
-        }
-        for (const std::string& k : kinds) {
-            const std::optional<LayoutKind> kind = KindFromKeyword(k);
-            if (k != "*" && !kind) {
-                error(where, "default: unknown record kind '" + k + "'");
-                return;
-            }
-            for (std::size_t t = 2; t < tokens.size(); ++t) {
-                const std::string key =
-                    tokens[t].key.empty() ? lower(tokens[t].value) : tokens[t].key;
-                if (kind && !keysOf(*kind).count(key)) {
-                    error(where, "default: " + k + " has no key '" + key + "'");
-                    continue;
-                }
-                if (tokens[t].key.empty() && !isFlagKey(key)) {
-                    error(where, "default: '" + key + "' needs a value");
-                    continue;
-                }
-                m_defaults[k][key] = tokens[t].key.empty() ? "1" : tokens[t].value;
-            }
-        }
-        return;
-    }
-
     if (auto macro = m_macros.find(keyword); macro != m_macros.end()) {
-        const Block& block = macro->second;
-        Vars inner = locals;
-        for (const auto& [k, v] : block.defaults)
-            inner[k] = v;
-        std::set<std::string> given;
-        for (std::size_t t = 1; t < tokens.size(); ++t) {
-            std::string key = tokens[t].key;
-            std::string value = tokens[t].value;
-            if (key.empty()) {
-                // A bare word passes 1 to a parameter of that name; a bare quoted string
-                // goes to the first parameter not given yet.
-                if (!tokens[t].quoted) {
-                    key = value;
-                    value = "1";
-                } else {
-                    for (const std::string& p : block.params)
-                        if (!given.count(lower(p))) {
-                            key = p;
-                            break;
-                        }
-                }
-            }
-            auto p = std::find_if(block.params.begin(), block.params.end(),
-                                  [&](const std::string& n) { return lower(n) == lower(key); });
-            if (p == block.params.end()) {
-                error(where, "macro " + keyword + " has no parameter '" + key + "'");
-                return;
-            }
-            inner[*p] = value;
-            given.insert(lower(*p));
-        }
-        for (const std::string& p : block.params) {
-            if (!inner.count(p)) {
-                error(where, "macro " + keyword + " needs " + p + "=");
-                return;
-            }
-        }
-        if (depth >= kMaxDepth) {
-            error(where, "macros nested too deeply");
-            return;
-        }
-        std::vector<SourceLine> expanded = block.body;
-        for (SourceLine& l : expanded)
-            l.where += " (in macro " + keyword + " from " + where + ")";
-        run(expanded, inner, depth + 1);
+        callMacro(st, keyword, macro->second);
         return;
     }
-
-    const std::optional<LayoutKind> kindOpt = KindFromKeyword(keyword);
-    if (!kindOpt) {
+    const std::optional<LayoutKind> kind = KindFromKeyword(keyword);
+    if (!kind) {
         error(where, "unknown keyword '" + tokens[0].value + "'");
         return;
     }
-    const LayoutKind kind = *kindOpt;
-    const std::string kindName = KeywordOf(kind);
-    const std::string shortcut = keyword; // hline and vline are lines with fewer keys
+    compileRecord(st, *kind, keyword);
+}
 
-    // Defaults first (all kinds, then this kind), then the record's own keys.
-    std::vector<std::pair<std::string, std::string>> pairs;
-    std::vector<bool> fromDefault;
+// Blocks keep their body unexpanded; it is expanded at each use.
+void LayoutCompiler::runBlock(const std::vector<SourceLine>& lines, std::size_t& i,
+                              const Vars& locals, int depth) {
+    const SourceLine& src = lines[i];
+    const std::string first = firstWord(src.text);
+    std::vector<SourceLine> body;
+    int nesting = 1;
+    std::size_t j = i + 1;
+    for (; j < lines.size(); ++j) {
+        const std::string w = firstWord(lines[j].text);
+        if (w == "macro" || w == "repeat")
+            ++nesting;
+        else if (w == "end" && --nesting == 0)
+            break;
+        body.push_back(lines[j]);
+    }
+    if (j >= lines.size()) {
+        error(src.where, "'" + first + "' without a matching 'end'");
+        i = lines.size();
+        return;
+    }
+    i = j;
+    std::string head;
+    std::string err;
+    std::vector<LayoutToken> tokens;
+    if (!substitute(src.text, locals, m_globals, head, err) || !tokenize(head, tokens, err)) {
+        error(src.where, err);
+        return;
+    }
+    const Statement st{src.where, tokens, locals, depth};
+    if (first == "macro")
+        defineMacro(st, std::move(body));
+    else
+        runRepeat(st, body);
+}
+
+void LayoutCompiler::defineMacro(const Statement& st, std::vector<SourceLine> body) {
+    const auto& tokens = st.tokens;
+    if (tokens.size() < 2 || !tokens[1].key.empty() || tokens[1].quoted) {
+        error(st.where, "macro needs a name: macro NAME [PARAM | PARAM=DEFAULT]...");
+        return;
+    }
+    const std::string name = lower(tokens[1].value);
+    if (name == "end" || name == "macro" || name == "repeat" || directive(name) ||
+        KindFromKeyword(name)) {
+        error(st.where, "'" + name + "' is a keyword and cannot name a macro");
+        return;
+    }
+    Block block;
+    for (std::size_t t = 2; t < tokens.size(); ++t) {
+        const std::string p = tokens[t].key.empty() ? lower(tokens[t].value) : tokens[t].key;
+        block.params.push_back(p);
+        if (!tokens[t].key.empty())
+            block.defaults[p] = tokens[t].value;
+    }
+    block.body = std::move(body);
+    m_macros[name] = std::move(block);
+}
+
+// repeat COUNT VAR [from=N] [step=N]
+void LayoutCompiler::runRepeat(const Statement& st, const std::vector<SourceLine>& body) {
+    const auto& tokens = st.tokens;
+    unsigned long count = 0;
+    if (tokens.size() < 3 || !tokens[1].key.empty() ||
+        !parseUnsigned(tokens[1].value, kMaxRepeat, count) || !tokens[2].key.empty() ||
+        tokens[2].value.empty() || !isNameChar(tokens[2].value[0], true)) {
+        error(st.where, "usage: repeat COUNT VAR [from=N] [step=N] (COUNT at most " +
+                            std::to_string(kMaxRepeat) + ")");
+        return;
+    }
+    double from = 0, step = 1;
+    std::string err;
+    for (std::size_t t = 3; t < tokens.size(); ++t) {
+        double* target = tokens[t].key == "from"   ? &from
+                         : tokens[t].key == "step" ? &step
+                                                   : nullptr;
+        if (!target || !EvalLength(tokens[t].value, *target, err)) {
+            error(st.where, "repeat: bad '" + tokens[t].key + "=" + tokens[t].value + "'");
+            return;
+        }
+    }
+    if (st.depth >= kMaxDepth) {
+        error(st.where, "blocks nested too deeply");
+        return;
+    }
+    for (unsigned long n = 0; n < count; ++n) {
+        Vars inner = st.locals;
+        inner[lower(tokens[2].value)] = FormatNumber(from + step * double(n));
+        std::vector<SourceLine> expanded = body;
+        for (SourceLine& l : expanded)
+            l.where += " (repeat " + std::to_string(n + 1) + " from " + st.where + ")";
+        run(expanded, inner, st.depth + 1);
+    }
+}
+
+void LayoutCompiler::runSet(const Statement& st) {
+    const auto& tokens = st.tokens;
+    if (tokens.size() < 2) {
+        error(st.where, "usage: set NAME=VALUE ...");
+        return;
+    }
+    for (std::size_t t = 1; t < tokens.size(); ++t) {
+        if (tokens[t].key.empty() || !isNameChar(tokens[t].key[0], true)) {
+            error(st.where, "set wants NAME=VALUE, not '" + tokens[t].value + "'");
+            continue;
+        }
+        // Numbers are kept evaluated, so "$a*2" means what it says.
+        double v = 0;
+        std::string ignored;
+        m_globals[tokens[t].key] = !tokens[t].quoted && EvalLength(tokens[t].value, v, ignored)
+                                       ? FormatNumber(v)
+                                       : tokens[t].value;
+    }
+}
+
+void LayoutCompiler::runInclude(const Statement& st) {
+    const auto& tokens = st.tokens;
+    const std::string& where = st.where;
+    if (tokens.size() != 2 || !tokens[1].key.empty()) {
+        error(where, "usage: include \"FILE\"");
+        return;
+    }
+    if (st.depth >= kMaxDepth || m_includeStack.size() >= kMaxDepth) {
+        error(where, "includes nested too deeply");
+        return;
+    }
+    const std::string from = where.substr(0, where.rfind(':'));
+    fs::path path = tokens[1].value;
+    if (path.is_relative()) {
+        const std::string base = m_includeStack.empty() ? from : m_includeStack.back();
+        path = fs::path(base).parent_path() / path;
+    }
+    const std::string canonical = fs::weakly_canonical(path).string();
+    for (const std::string& open : m_includeStack) {
+        if (open == canonical) {
+            error(where, "include of " + tokens[1].value + " includes itself");
+            return;
+        }
+    }
+    std::vector<SourceLine> included;
+    if (!readFile(path.string(), included, where))
+        return;
+    m_includeStack.push_back(canonical);
+    run(included, st.locals, st.depth + 1);
+    m_includeStack.pop_back();
+}
+
+void LayoutCompiler::runPage(const Statement& st) {
+    const auto& tokens = st.tokens;
+    unsigned long n = 0;
+    if (tokens.size() != 2 || !tokens[1].key.empty() || !parseUnsigned(tokens[1].value, 100, n) ||
+        n < 1) {
+        error(st.where, "usage: page N (N from 1)");
+        return;
+    }
+    m_pageTop = int(n - 1) * kLayoutPageHeight;
+    m_originX = m_originY = 0;
+}
+
+void LayoutCompiler::runOrigin(const Statement& st) {
+    const auto& tokens = st.tokens;
+    int x = 0, y = 0;
+    std::string err;
+    for (std::size_t t = 1; t < tokens.size(); ++t) {
+        double v = 0;
+        if ((tokens[t].key != "x" && tokens[t].key != "y") ||
+            !EvalLength(tokens[t].value, v, err) || !fitsInt32(v)) {
+            error(st.where, "usage: origin [x=X] [y=Y]");
+            return;
+        }
+        (tokens[t].key == "x" ? x : y) = twips(v);
+    }
+    m_originX = x;
+    m_originY = y;
+}
+
+void LayoutCompiler::runDefault(const Statement& st) {
+    const auto& tokens = st.tokens;
+    const std::string& where = st.where;
+    if (tokens.size() < 2 || !tokens[1].key.empty()) {
+        error(where, "usage: default KIND[,KIND...]|* KEY=VALUE ...");
+        return;
+    }
+    std::vector<std::string> kinds;
+    std::string list = lower(tokens[1].value);
+    for (std::size_t a = 0; a <= list.size();) {
+        std::size_t b = list.find(',', a);
+        kinds.push_back(list.substr(a, b == std::string::npos ? std::string::npos : b - a));
+        if (b == std::string::npos)
+            break;
+        a = b + 1;
+    }
+    for (const std::string& k : kinds) {
+        const std::optional<LayoutKind> kind = KindFromKeyword(k);
+        if (k != "*" && !kind) {
+            error(where, "default: unknown record kind '" + k + "'");
+            return;
+        }
+        for (std::size_t t = 2; t < tokens.size(); ++t) {
+            const std::string key = tokens[t].key.empty() ? lower(tokens[t].value) : tokens[t].key;
+            if (kind && !keysOf(*kind).count(key)) {
+                error(where, "default: " + k + " has no key '" + key + "'");
+                continue;
+            }
+            if (tokens[t].key.empty() && !isFlagKey(key)) {
+                error(where, "default: '" + key + "' needs a value");
+                continue;
+            }
+            m_defaults[k][key] = tokens[t].key.empty() ? "1" : tokens[t].value;
+        }
+    }
+}
+
+void LayoutCompiler::callMacro(const Statement& st, const std::string& name, const Block& block) {
+    const auto& tokens = st.tokens;
+    Vars inner = st.locals;
+    for (const auto& [k, v] : block.defaults)
+        inner[k] = v;
+    std::set<std::string> given;
+    for (std::size_t t = 1; t < tokens.size(); ++t) {
+        std::string key = tokens[t].key;
+        std::string value = tokens[t].value;
+        if (key.empty()) {
+            // A bare word passes 1 to a parameter of that name; a bare quoted string goes to
+            // the first parameter not given yet.
+            if (!tokens[t].quoted) {
+                key = value;
+                value = "1";
+            } else {
+                for (const std::string& p : block.params)
+                    if (!given.count(lower(p))) {
+                        key = p;
+                        break;
+                    }
+            }
+        }
+        auto p = std::find_if(block.params.begin(), block.params.end(),
+                              [&](const std::string& n) { return lower(n) == lower(key); });
+        if (p == block.params.end()) {
+            error(st.where, "macro " + name + " has no parameter '" + key + "'");
+            return;
+        }
+        inner[*p] = value;
+        given.insert(lower(*p));
+    }
+    for (const std::string& p : block.params) {
+        if (!inner.count(p)) {
+            error(st.where, "macro " + name + " needs " + p + "=");
+            return;
+        }
+    }
+    if (st.depth >= kMaxDepth) {
+        error(st.where, "macros nested too deeply");
+        return;
+    }
+    std::vector<SourceLine> expanded = block.body;
+    for (SourceLine& l : expanded)
+        l.where += " (in macro " + name + " from " + st.where + ")";
+    run(expanded, inner, st.depth + 1);
+}
+
+// Defaults first (all kinds, then this kind), then the record's own keys; `fromDefault` tells
+// which is which, since only the record's own keys may not repeat.
+std::vector<LayoutCompiler::KeyValue> LayoutCompiler::recordKeys(const Statement& st,
+                                                                 LayoutKind kind) {
+    const std::string kindName = KeywordOf(kind);
+    std::vector<KeyValue> pairs;
     for (const char* k : {"*", kindName.c_str()}) {
         auto d = m_defaults.find(k);
         if (d == m_defaults.end())
             continue;
-        for (const auto& [key, value] : d->second) {
-            if (keysOf(kind).count(key)) {
-                pairs.emplace_back(key, value);
-                fromDefault.push_back(true);
-            }
-        }
+        for (const auto& [key, value] : d->second)
+            if (keysOf(kind).count(key))
+                pairs.push_back({key, value, true});
     }
+    const auto& tokens = st.tokens;
     for (std::size_t t = 1; t < tokens.size(); ++t) {
-        if (tokens[t].key.empty()) {
-            if (tokens[t].quoted &&
-                (kind == qv::LK_TEXT || kind == qv::LK_OPTION || kind == qv::LK_CHECK)) {
-                pairs.emplace_back(kind == qv::LK_TEXT ? "text" : "label", tokens[t].value);
-            } else if (!tokens[t].quoted && isFlagKey(lower(tokens[t].value))) {
-                pairs.emplace_back(lower(tokens[t].value), "1");
-            } else {
-                error(where, kindName + ": '" + tokens[t].value + "' is not KEY=VALUE");
-                continue;
-            }
+        if (!tokens[t].key.empty()) {
+            pairs.push_back({tokens[t].key, tokens[t].value, false});
+        } else if (tokens[t].quoted &&
+                   (kind == qv::LK_TEXT || kind == qv::LK_OPTION || kind == qv::LK_CHECK)) {
+            pairs.push_back({kind == qv::LK_TEXT ? "text" : "label", tokens[t].value, false});
+        } else if (!tokens[t].quoted && isFlagKey(lower(tokens[t].value))) {
+            pairs.push_back({lower(tokens[t].value), "1", false});
         } else {
-            pairs.emplace_back(tokens[t].key, tokens[t].value);
+            error(st.where, kindName + ": '" + tokens[t].value + "' is not KEY=VALUE");
         }
-        fromDefault.push_back(false);
     }
+    return pairs;
+}
 
-    LayoutRecord rec = baseRecord(kind);
-    Coords c;
-    std::optional<unsigned long> tab;
-    std::optional<unsigned long> index;
-    std::optional<int> pages;
-    bool autoWidth = false; // text: as wide as its text in its font
-    bool ok = true;
+void LayoutCompiler::compileRecord(const Statement& st, LayoutKind kind,
+                                   const std::string& keyword) {
+    RecordDraft draft(st.where, KeywordOf(kind), baseRecord(kind));
     std::set<std::string> seen;
-    for (std::size_t p = 0; p < pairs.size(); ++p) {
-        const std::string& key = pairs[p].first;
-        const std::string& value = pairs[p].second;
-        if (!keysOf(kind).count(key)) {
-            error(where, kindName + " has no key '" + key + "'");
-            ok = false;
+    for (const KeyValue& kv : recordKeys(st, kind)) {
+        if (!keysOf(kind).count(kv.key)) {
+            error(st.where, draft.kindName + " has no key '" + kv.key + "'");
+            draft.ok = false;
             continue;
         }
-        if (!fromDefault[p]) {
-            if (seen.count(key)) {
-                error(where, kindName + ": '" + key + "' given twice");
-                ok = false;
-                continue;
-            }
-            seen.insert(key);
+        if (!kv.fromDefault && !seen.insert(kv.key).second) {
+            error(st.where, draft.kindName + ": '" + kv.key + "' given twice");
+            draft.ok = false;
+            continue;
         }
-        auto bad = [&](const std::string& what) {
-            error(where, kindName + ": bad " + key + " '" + value + "'" +
-                             (what.empty() ? "" : " (" + what + ")"));
-            ok = false;
-        };
-        auto length = [&](std::optional<double>& out) {
-            double v = 0;
-            std::string e;
-            if (!EvalLength(value, v, e) || !fitsInt32(v))
-                bad(e);
-            else
-                out = v;
-        };
-        auto flag = [&](bool& out) {
-            if (!parseBool(value, out))
-                bad("1 or 0");
-        };
-        auto colour = [&](std::uint32_t& out) {
-            if (!ParseColour(value, out))
-                bad("a colour name, #RRGGBB or 0xVALUE");
-        };
-        auto number = [&](unsigned long max, auto& out) {
-            unsigned long v = 0;
-            if (!parseUnsigned(value, max, v))
-                bad("0.." + std::to_string(max));
-            else
-                out = static_cast<std::remove_reference_t<decltype(out)>>(v);
-        };
-        if (key == "x")
-            length(c.x);
-        else if (key == "y")
-            length(c.y);
-        else if (key == "w" && kind == qv::LK_TEXT && lower(value) == "auto")
-            autoWidth = true;
-        else if (key == "w")
-            length(c.w);
-        else if (key == "h")
-            length(c.h);
-        else if (key == "x1")
-            length(c.x1);
-        else if (key == "y1")
-            length(c.y1);
-        else if (key == "x2")
-            length(c.x2);
-        else if (key == "y2")
-            length(c.y2);
-        else if (key == "leader")
-            length(c.leader);
-        else if (key == "width" || key == "height") {
-            std::optional<double> v;
-            length(v);
-            if (v && *v <= 0)
-                bad("positive twips");
-            else if (v)
-                (key == "width" ? rec.pageWidth : rec.pageHeight) =
-                    key == "width" ? twips(*v) : -twips(*v);
-        } else if (key == "pages") {
-            unsigned long n = 0;
-            if (!parseUnsigned(value, 100, n) || n == 0)
-                bad("1..100");
-            else
-                pages = int(n);
-        } else if (key == "font") {
-            if (!ParseFont(value, rec.font))
-                bad("[FACE:]SIZE[b][i][u][s][wN], e.g. 8, 9b, arial:7i, wingdings:10");
-        } else if (key == "bg")
-            colour(rec.bgColor);
-        else if (key == "color")
-            colour(kind == qv::LK_LINE    ? rec.lineColor
-                   : kind == qv::LK_SHAPE ? rec.penColor
-                                          : rec.textColor);
-        else if (key == "fill")
-            colour(rec.fillColor);
-        else if (key == "extra") {
-            std::uint32_t v = 0;
-            unsigned long n = 0;
-            if (parseUnsigned(value, 0xFFFFFFFFul, n))
-                rec.pageExtra = std::uint32_t(n);
-            else if (ParseColour(value, v)) // 0x... as well
-                rec.pageExtra = v;
-            else
-                bad("a number");
-        } else if (key == "text") {
-            if (value.size() > qv::kLayoutMaxText)
-                bad("longer than " + std::to_string(qv::kLayoutMaxText) + " bytes");
-            else
-                rec.text = value;
-        } else if (key == "label") {
-            if (value.size() >= qv::kLayoutLabelSize)
-                bad("longer than " + std::to_string(qv::kLayoutLabelSize - 1) + " bytes");
-            else
-                rec.label = value;
-        } else if (key == "align") {
-            if (!ParseAlign(value, rec.align))
-                bad("left, center, right, or a number");
-        } else if (key == "frame")
-            flag(rec.frame);
-        else if (key == "opaque")
-            flag(rec.opaque);
-        else if (key == "group")
-            flag(rec.group);
-        else if (key == "hidden") {
-            bool hidden = false;
-            flag(hidden);
-            rec.visible = !hidden;
-        } else if (key == "nobox") {
-            bool nobox = false;
-            flag(nobox);
-            rec.boxed = !nobox;
-        } else if (key == "dollars" || key == "cents") {
-            bool on = false;
-            flag(on);
-            const unsigned bit = key == "dollars" ? qv::LF_WHOLE_DOLLARS : qv::LF_APPEND_ZERO_CENTS;
-            rec.layoutFlags =
-                static_cast<std::uint16_t>(on ? rec.layoutFlags | bit : rec.layoutFlags & ~bit);
-        } else if (key == "flags")
-            number(0xFFFF, rec.layoutFlags);
-        else if (key == "len" || key == "decimals")
-            number(0xFF, rec.decimals);
-        else if (key == "field") {
-            std::string name;
-            std::optional<unsigned long> elem;
-            if (!splitField(value, name, elem))
-                bad("NAME or NAME(INDEX)");
-            else if (name.size() >= qv::kLayoutNameSize)
-                bad("longer than " + std::to_string(qv::kLayoutNameSize - 1) + " characters");
-            else {
-                rec.fieldName = name;
-                if (elem)
-                    index = elem;
-            }
-        } else if (key == "index") {
-            unsigned long v = 0;
-            if (!parseUnsigned(value, 0xFFFF, v))
-                bad("0..65535");
-            else
-                index = v;
-        } else if (key == "offset")
-            number(0xFFFF, rec.fieldOffset);
-        else if (key == "tab") {
-            unsigned long v = 0;
-            if (!parseUnsigned(value, 0xFFFF, v))
-                bad("0..65535");
-            else
-                tab = v;
-        } else if (key == "kind") {
-            if (!ParseShape(value, rec.shape))
-                bad("rect, ellipse, round or a number");
-        } else if (key == "pen") {
-            if (!ParsePenStyle(value, rec.penStyle))
-                bad("solid, dash, dot, dashdot, dashdotdot, null, inside or a number");
-        } else if (key == "penwidth")
-            number(0xFF, rec.penWidth);
+        if (!applyGeometryKey(draft, kv) && !applyLookKey(draft, kv))
+            applyFieldKey(draft, kv);
     }
-    if (!ok)
+    if (!draft.ok)
         return;
-    if (autoWidth)
-        c.w = TextWidth(rec.text, rec.font);
-
-    const double pageY = double(m_pageTop + m_originY);
-    auto needs =
-        [&](std::initializer_list<std::pair<const char*, const std::optional<double>*>> list) {
-            std::string missing;
-            for (const auto& [name, v] : list)
-                if (!v->has_value())
-                    missing += std::string(missing.empty() ? "" : ", ") + name;
-            if (!missing.empty())
-                error(where, kindName + " needs " + missing);
-            return missing.empty();
-        };
-    auto toY = [&](double y) { return -(pageY + y); };
-    auto inRange = [&](double v) {
-        if (!fitsInt32(v)) {
-            error(where, kindName + ": a coordinate is out of range");
-            return false;
-        }
-        return true;
-    };
-
-    if (kind == qv::LK_HEADER) {
-        if (m_haveHeader) {
-            error(where, "a second header (a layout has one, as its first record)");
-            return;
-        }
-        if (!m_records.empty()) {
-            error(where, "the header must be the first record");
-            return;
-        }
-        if (pages)
-            rec.pageHeight = -*pages * kLayoutPageHeight;
-        m_haveHeader = true;
-    } else if (!m_haveHeader) {
-        error(where, "the first record must be a header");
+    if (draft.autoWidth)
+        draft.c.w = TextWidth(draft.rec.text, draft.rec.font);
+    if (!placeHeader(draft))
         return;
-    }
-
-    if (kind == qv::LK_LINE) {
-        if (shortcut == "hline") {
-            if (!needs({{"x", &c.x}, {"y", &c.y}, {"w", &c.w}}))
-                return;
-            c.x1 = *c.x;
-            c.x2 = *c.x + *c.w;
-            c.y1 = c.y2 = c.y;
-        } else if (shortcut == "vline") {
-            if (!needs({{"x", &c.x}, {"y", &c.y}, {"h", &c.h}}))
-                return;
-            c.x1 = c.x2 = c.x;
-            c.y1 = *c.y;
-            c.y2 = *c.y + *c.h;
-        } else if (c.x || c.y || c.w || c.h) {
-            error(where, "line takes x1 y1 x2 y2 (hline: x y w, vline: x y h)");
-            return;
-        } else if (!needs({{"x1", &c.x1}, {"y1", &c.y1}, {"x2", &c.x2}, {"y2", &c.y2}})) {
-            return;
-        }
-        const double vx1 = *c.x1 + m_originX, vx2 = *c.x2 + m_originX;
-        const double vy1 = toY(*c.y1), vy2 = toY(*c.y2);
-        if (!inRange(vx1) || !inRange(vx2) || !inRange(vy1) || !inRange(vy2))
-            return;
-        rec.x1 = twips(vx1);
-        rec.x2 = twips(vx2);
-        rec.y1 = twips(vy1);
-        rec.y2 = twips(vy2);
-    } else if (kind != qv::LK_HEADER) {
-        if (!needs({{"x", &c.x}, {"y", &c.y}, {"w", &c.w}, {"h", &c.h}}))
-            return;
-        const double left = *c.x + m_originX, top = toY(*c.y);
-        if (!inRange(left) || !inRange(top) || !inRange(top - *c.h) || !inRange(left + *c.w))
-            return;
-        // The box hangs down from its top: y up makes the stored height negative.
-        rec.box = {twips(top), twips(left), -twips(*c.h), twips(*c.w)};
-        if (c.leader) {
-            const double leader = *c.leader + m_originX;
-            if (!inRange(leader))
-                return;
-            rec.leaderEnd = twips(leader);
-            // The dots end 90 twips before the leader end; a text reaching past that would
-            // run into the box the leader leads to.
-            if (left + *c.w > leader - 90) {
-                error(where, "text is " + FormatNumber(std::ceil(*c.w)) + " twips wide, " +
-                                 FormatNumber(std::ceil(left + *c.w - (leader - 90))) +
-                                 " more than the room before its leader end (shorten it or " +
-                                 "break it onto two lines)");
-                return;
-            }
-        }
-    }
-
-    if (rec.isBound()) {
-        if (rec.fieldName.empty()) {
-            error(where, kindName + " needs field=");
-            return;
-        }
-        if (index)
-            rec.elementIndex = static_cast<std::uint16_t>(*index);
-        if (tab)
-            m_controlNumber = int(*tab);
-        else if (m_controlNumber >= 0xFFFF) {
-            error(where, "more than 65535 control numbers");
-            return;
-        } else
-            ++m_controlNumber;
-        rec.controlNumber = static_cast<std::uint16_t>(m_controlNumber);
-    }
+    // hline and vline are lines with fewer keys.
+    if (kind == qv::LK_LINE ? !placeLine(draft, keyword)
+                            : kind != qv::LK_HEADER && !placeBox(draft))
+        return;
+    if (draft.rec.isBound() && !numberControl(draft))
+        return;
     if (m_records.size() >= kMaxRecords) {
-        error(where, "more than " + std::to_string(kMaxRecords) + " records");
+        error(st.where, "more than " + std::to_string(kMaxRecords) + " records");
         m_stopped = true;
         return;
     }
-    m_records.push_back(std::move(rec));
+    m_records.push_back(std::move(draft.rec));
+}
+
+void LayoutCompiler::badValue(RecordDraft& d, const KeyValue& kv, const std::string& what) {
+    error(d.where, d.kindName + ": bad " + kv.key + " '" + kv.value + "'" +
+                       (what.empty() ? "" : " (" + what + ")"));
+    d.ok = false;
+}
+
+void LayoutCompiler::lengthValue(RecordDraft& d, const KeyValue& kv, std::optional<double>& out) {
+    double v = 0;
+    std::string e;
+    if (!EvalLength(kv.value, v, e) || !fitsInt32(v))
+        badValue(d, kv, e);
+    else
+        out = v;
+}
+
+// Position and size keys; false when the key is not one of them.
+bool LayoutCompiler::applyGeometryKey(RecordDraft& d, const KeyValue& kv) {
+    const std::string& key = kv.key;
+    static const std::map<std::string, std::optional<double> Coords::*> lengths = {
+        {"x", &Coords::x},   {"y", &Coords::y},   {"w", &Coords::w},
+        {"h", &Coords::h},   {"x1", &Coords::x1}, {"y1", &Coords::y1},
+        {"x2", &Coords::x2}, {"y2", &Coords::y2}, {"leader", &Coords::leader},
+    };
+    if (key == "w" && d.rec.kind == qv::LK_TEXT && lower(kv.value) == "auto") {
+        d.autoWidth = true;
+    } else if (auto l = lengths.find(key); l != lengths.end()) {
+        lengthValue(d, kv, d.c.*(l->second));
+    } else if (key == "width" || key == "height") {
+        std::optional<double> v;
+        lengthValue(d, kv, v);
+        if (v && *v <= 0)
+            badValue(d, kv, "positive twips");
+        else if (v)
+            (key == "width" ? d.rec.pageWidth : d.rec.pageHeight) =
+                key == "width" ? twips(*v) : -twips(*v);
+    } else if (key == "pages") {
+        unsigned long n = 0;
+        if (!parseUnsigned(kv.value, 100, n) || n == 0)
+            badValue(d, kv, "1..100");
+        else
+            d.pages = int(n);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Fonts, colours, texts and the switches of how a record looks; false for other keys.
+bool LayoutCompiler::applyLookKey(RecordDraft& d, const KeyValue& kv) {
+    const std::string& key = kv.key;
+    const std::string& value = kv.value;
+    LayoutRecord& rec = d.rec;
+    auto colour = [&](std::uint32_t& out) {
+        if (!ParseColour(value, out))
+            badValue(d, kv, "a colour name, #RRGGBB or 0xVALUE");
+    };
+    static const std::map<std::string, bool LayoutRecord::*> flags = {
+        {"frame", &LayoutRecord::frame},
+        {"opaque", &LayoutRecord::opaque},
+        {"group", &LayoutRecord::group},
+    };
+    if (key == "font") {
+        if (!ParseFont(value, rec.font))
+            badValue(d, kv, "[FACE:]SIZE[b][i][u][s][wN], e.g. 8, 9b, arial:7i, wingdings:10");
+    } else if (key == "bg") {
+        colour(rec.bgColor);
+    } else if (key == "color") {
+        colour(rec.kind == qv::LK_LINE    ? rec.lineColor
+               : rec.kind == qv::LK_SHAPE ? rec.penColor
+                                          : rec.textColor);
+    } else if (key == "fill") {
+        colour(rec.fillColor);
+    } else if (key == "extra") {
+        std::uint32_t v = 0;
+        unsigned long n = 0;
+        if (parseUnsigned(value, 0xFFFFFFFFul, n))
+            rec.pageExtra = std::uint32_t(n);
+        else if (ParseColour(value, v)) // 0x... as well
+            rec.pageExtra = v;
+        else
+            badValue(d, kv, "a number");
+    } else if (key == "text") {
+        if (value.size() > qv::kLayoutMaxText)
+            badValue(d, kv, "longer than " + std::to_string(qv::kLayoutMaxText) + " bytes");
+        else
+            rec.text = value;
+    } else if (key == "label") {
+        if (value.size() >= qv::kLayoutLabelSize)
+            badValue(d, kv, "longer than " + std::to_string(qv::kLayoutLabelSize - 1) + " bytes");
+        else
+            rec.label = value;
+    } else if (key == "align") {
+        if (!ParseAlign(value, rec.align))
+            badValue(d, kv, "left, center, right, or a number");
+    } else if (auto f = flags.find(key); f != flags.end()) {
+        if (!parseBool(value, rec.*(f->second)))
+            badValue(d, kv, "1 or 0");
+    } else {
+        return applySwitchKey(d, kv);
+    }
+    return true;
+}
+
+// The keys that switch a record's property off or set one bit of its layout flags.
+bool LayoutCompiler::applySwitchKey(RecordDraft& d, const KeyValue& kv) {
+    const std::string& key = kv.key;
+    bool on = false;
+    if (key != "hidden" && key != "nobox" && key != "dollars" && key != "cents")
+        return false;
+    if (!parseBool(kv.value, on)) {
+        badValue(d, kv, "1 or 0");
+        return true;
+    }
+    LayoutRecord& rec = d.rec;
+    if (key == "hidden") {
+        rec.visible = !on;
+    } else if (key == "nobox") {
+        rec.boxed = !on;
+    } else {
+        const unsigned bit = key == "dollars" ? qv::LF_WHOLE_DOLLARS : qv::LF_APPEND_ZERO_CENTS;
+        rec.layoutFlags =
+            static_cast<std::uint16_t>(on ? rec.layoutFlags | bit : rec.layoutFlags & ~bit);
+    }
+    return true;
+}
+
+// The field binding, control order and shape keys.
+void LayoutCompiler::applyFieldKey(RecordDraft& d, const KeyValue& kv) {
+    const std::string& key = kv.key;
+    const std::string& value = kv.value;
+    LayoutRecord& rec = d.rec;
+    auto number = [&](unsigned long max, auto& out) {
+        unsigned long v = 0;
+        if (!parseUnsigned(value, max, v))
+            badValue(d, kv, "0.." + std::to_string(max));
+        else
+            out = static_cast<std::remove_reference_t<decltype(out)>>(v);
+    };
+    if (key == "flags") {
+        number(0xFFFF, rec.layoutFlags);
+    } else if (key == "len" || key == "decimals") {
+        number(0xFF, rec.decimals);
+    } else if (key == "field") {
+        std::string name;
+        std::optional<unsigned long> elem;
+        if (!splitField(value, name, elem))
+            badValue(d, kv, "NAME or NAME(INDEX)");
+        else if (name.size() >= qv::kLayoutNameSize)
+            badValue(d, kv,
+                     "longer than " + std::to_string(qv::kLayoutNameSize - 1) + " characters");
+        else {
+            rec.fieldName = name;
+            if (elem)
+                d.index = elem;
+        }
+    } else if (key == "index" || key == "tab") {
+        unsigned long v = 0;
+        if (!parseUnsigned(value, 0xFFFF, v))
+            badValue(d, kv, "0..65535");
+        else
+            (key == "index" ? d.index : d.tab) = v;
+    } else if (key == "offset") {
+        number(0xFFFF, rec.fieldOffset);
+    } else if (key == "kind") {
+        if (!ParseShape(value, rec.shape))
+            badValue(d, kv, "rect, ellipse, round or a number");
+    } else if (key == "pen") {
+        if (!ParsePenStyle(value, rec.penStyle))
+            badValue(d, kv, "solid, dash, dot, dashdot, dashdotdot, null, inside or a number");
+    } else if (key == "penwidth") {
+        number(0xFF, rec.penWidth);
+    }
+}
+
+// A layout has one header, as its first record.
+bool LayoutCompiler::placeHeader(RecordDraft& d) {
+    if (d.rec.kind != qv::LK_HEADER) {
+        if (!m_haveHeader)
+            error(d.where, "the first record must be a header");
+        return m_haveHeader;
+    }
+    if (m_haveHeader) {
+        error(d.where, "a second header (a layout has one, as its first record)");
+        return false;
+    }
+    if (!m_records.empty()) {
+        error(d.where, "the header must be the first record");
+        return false;
+    }
+    if (d.pages)
+        d.rec.pageHeight = -*d.pages * kLayoutPageHeight;
+    m_haveHeader = true;
+    return true;
+}
+
+bool LayoutCompiler::needs(RecordDraft& d, std::initializer_list<NeededLength> list) {
+    std::string missing;
+    for (const auto& [name, v] : list)
+        if (!v->has_value())
+            missing += std::string(missing.empty() ? "" : ", ") + name;
+    if (!missing.empty())
+        error(d.where, d.kindName + " needs " + missing);
+    return missing.empty();
+}
+
+bool LayoutCompiler::inRange(RecordDraft& d, double v) {
+    if (!fitsInt32(v)) {
+        error(d.where, d.kindName + ": a coordinate is out of range");
+        return false;
+    }
+    return true;
+}
+
+double LayoutCompiler::layoutY(double y) const {
+    return -(double(m_pageTop + m_originY) + y);
+}
+
+bool LayoutCompiler::placeLine(RecordDraft& d, const std::string& keyword) {
+    Coords& c = d.c;
+    if (keyword == "hline") {
+        if (!needs(d, {{"x", &c.x}, {"y", &c.y}, {"w", &c.w}}))
+            return false;
+        c.x1 = *c.x;
+        c.x2 = *c.x + *c.w;
+        c.y1 = c.y2 = c.y;
+    } else if (keyword == "vline") {
+        if (!needs(d, {{"x", &c.x}, {"y", &c.y}, {"h", &c.h}}))
+            return false;
+        c.x1 = c.x2 = c.x;
+        c.y1 = *c.y;
+        c.y2 = *c.y + *c.h;
+    } else if (c.x || c.y || c.w || c.h) {
+        error(d.where, "line takes x1 y1 x2 y2 (hline: x y w, vline: x y h)");
+        return false;
+    } else if (!needs(d, {{"x1", &c.x1}, {"y1", &c.y1}, {"x2", &c.x2}, {"y2", &c.y2}})) {
+        return false;
+    }
+    const double vx1 = *c.x1 + m_originX, vx2 = *c.x2 + m_originX;
+    const double vy1 = layoutY(*c.y1), vy2 = layoutY(*c.y2);
+    if (!inRange(d, vx1) || !inRange(d, vx2) || !inRange(d, vy1) || !inRange(d, vy2))
+        return false;
+    d.rec.x1 = twips(vx1);
+    d.rec.x2 = twips(vx2);
+    d.rec.y1 = twips(vy1);
+    d.rec.y2 = twips(vy2);
+    return true;
+}
+
+bool LayoutCompiler::placeBox(RecordDraft& d) {
+    Coords& c = d.c;
+    if (!needs(d, {{"x", &c.x}, {"y", &c.y}, {"w", &c.w}, {"h", &c.h}}))
+        return false;
+    const double left = *c.x + m_originX, top = layoutY(*c.y);
+    if (!inRange(d, left) || !inRange(d, top) || !inRange(d, top - *c.h) ||
+        !inRange(d, left + *c.w))
+        return false;
+    // The box hangs down from its top: y up makes the stored height negative.
+    d.rec.box = {twips(top), twips(left), -twips(*c.h), twips(*c.w)};
+    if (!c.leader)
+        return true;
+    const double leader = *c.leader + m_originX;
+    if (!inRange(d, leader))
+        return false;
+    d.rec.leaderEnd = twips(leader);
+    // The dots end 90 twips before the leader end; a text reaching past that would run into
+    // the box the leader leads to.
+    if (left + *c.w > leader - 90) {
+        error(d.where, "text is " + FormatNumber(std::ceil(*c.w)) + " twips wide, " +
+                           FormatNumber(std::ceil(left + *c.w - (leader - 90))) +
+                           " more than the room before its leader end (shorten it or " +
+                           "break it onto two lines)");
+        return false;
+    }
+    return true;
+}
+
+// A bound record needs its field and takes the next control number unless tab= sets it.
+bool LayoutCompiler::numberControl(RecordDraft& d) {
+    LayoutRecord& rec = d.rec;
+    if (rec.fieldName.empty()) {
+        error(d.where, d.kindName + " needs field=");
+        return false;
+    }
+    if (d.index)
+        rec.elementIndex = static_cast<std::uint16_t>(*d.index);
+    if (d.tab) {
+        m_controlNumber = int(*d.tab);
+    } else if (m_controlNumber >= 0xFFFF) {
+        error(d.where, "more than 65535 control numbers");
+        return false;
+    } else {
+        ++m_controlNumber;
+    }
+    rec.controlNumber = static_cast<std::uint16_t>(m_controlNumber);
+    return true;
 }
 
 } // namespace qvdat

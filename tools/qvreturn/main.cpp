@@ -1,5 +1,6 @@
 // qvreturn: makes, fills and reads returns on the tax modules, without a window.
 #include "fieldaddress.h"
+#include "lineexplainer.h"
 #include "returnsession.h"
 #include "valuetext.h"
 
@@ -39,6 +40,7 @@ constexpr const char* kUsage =
     "  qvreturn show FILE [FORM]\n"
     "  qvreturn print FILE OUT.pdf [--form NAME[,COPY]]\n"
     "  qvreturn state FILE STATE on|off\n"
+    "  qvreturn explain FILE REF      (how a calculated line was made)\n"
     "REF is FORM.FIELD[(INDEX)][,ORDINAL] or a module-global field name\n";
 
 int fail(const std::string& reason) {
@@ -277,10 +279,26 @@ struct Command {
     int (*run)(qvreturn::ReturnSession&, const Args&);
 };
 
+int cmdExplain(qvreturn::ReturnSession& session, const Args& a) {
+    if (!session.open(a[0]))
+        return 1;
+    std::string error;
+    CField* field = findField(session, a[1], error);
+    if (!field)
+        return fail(error);
+    // Explanations describe the last calculation; a return read from a file has had none yet.
+    field->GetCopy()->GetFormManager()->RecalculateAll();
+    std::string text;
+    if (!qvreturn::LineExplainer(session.modules()).explain(field, text, error))
+        return fail(a[1] + ": " + error);
+    std::fputs(text.c_str(), stdout);
+    return 0;
+}
+
 constexpr Command kCommands[] = {
-    {"new", 1, 1, cmdNew},     {"add", 2, 3, cmdAdd},   {"set", 3, 3, cmdSet},
-    {"get", 2, 2, cmdGet},     {"show", 1, 2, cmdShow}, {"print", 2, 4, cmdPrint},
-    {"state", 3, 3, cmdState},
+    {"new", 1, 1, cmdNew},     {"add", 2, 3, cmdAdd},         {"set", 3, 3, cmdSet},
+    {"get", 2, 2, cmdGet},     {"show", 1, 2, cmdShow},       {"print", 2, 4, cmdPrint},
+    {"state", 3, 3, cmdState}, {"explain", 2, 2, cmdExplain},
 };
 
 // Settings of the tool's own: the user's program settings are not touched, and a return read
