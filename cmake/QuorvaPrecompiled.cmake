@@ -20,13 +20,15 @@ set(QV_PCH_QT ${QV_PCH_STD}
   <QListWidget> <QObject> <QPainter> <QPixmap> <QPointer> <QPushButton> <QString> <QStringList>
   <QTimer> <QVBoxLayout> <QWidget>)
 set(QV_PCH_TEST ${QV_PCH_QT} <gmock/gmock.h> <gtest/gtest.h> <QTest>)
+# Tests of Qt-free code whose names Qt's keyword macros would take (slots, SLOT).
+set(QV_PCH_PLAINTEST ${QV_PCH_STD} <gmock/gmock.h> <gtest/gtest.h>)
 
 if(QV_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # Without a timestamp in the PCH, ccache can hash it like any other input.
   add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
-# qv_precompile(TARGET LIBRARY|EXECUTABLE|TEST): gives TARGET its precompiled headers once the
+# qv_precompile(TARGET LIBRARY|EXECUTABLE|TEST|PLAINTEST): gives TARGET its precompiled headers once the
 # configuration is complete.
 function(qv_precompile target kind)
   if(QV_PCH)
@@ -64,7 +66,7 @@ function(qv_reaches_qt out target)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
-# The donor for one combination of header set (STD, QT, TEST), position independence (PIC for
+# The donor for one combination of header set (STD, QT, TEST, PLAINTEST), position independence (PIC for
 # libraries, PIE for executables) and visibility (hidden or default); made on first use.
 function(qv_pch_donor out headers pie hidden)
   set(donor qv_pch_${headers})
@@ -76,7 +78,7 @@ function(qv_pch_donor out headers pie hidden)
   endif()
   if(NOT TARGET ${donor})
     set(source ${CMAKE_BINARY_DIR}/pch/${donor}.cpp)
-    file(WRITE ${source} "// Compiles the precompiled header of ${donor}.\n")
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the precompiled header of ${donor}.\n")
     add_library(${donor} OBJECT ${source})
     qv_warnings(${donor})
     set_target_properties(${donor} PROPERTIES AUTOMOC OFF)
@@ -88,9 +90,12 @@ function(qv_pch_donor out headers pie hidden)
       set_target_properties(${donor} PROPERTIES
         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     endif()
-    if(NOT headers STREQUAL "STD")
+    if(headers STREQUAL "QT" OR headers STREQUAL "TEST")
       target_link_libraries(${donor} PRIVATE
         Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Svg)
+    endif()
+    if(headers STREQUAL "PLAINTEST")
+      target_link_libraries(${donor} PRIVATE GTest::gmock GTest::gtest)
     endif()
     if(headers STREQUAL "TEST")
       # Qt Test's headers without its target: the target defines QT_TESTCASE_BUILDDIR as the
@@ -107,8 +112,8 @@ endfunction()
 
 function(qv_precompile_now target kind)
   qv_reaches_qt(qt ${target})
-  if(kind STREQUAL "TEST")
-    set(headers TEST)
+  if(kind STREQUAL "TEST" OR kind STREQUAL "PLAINTEST")
+    set(headers ${kind})
   elseif(qt)
     set(headers QT)
   else()
