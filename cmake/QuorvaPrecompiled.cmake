@@ -66,15 +66,20 @@ function(qv_reaches_qt out target)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
-# The donor for one combination of header set (STD, QT, TEST, PLAINTEST), position independence (PIC for
-# libraries, PIE for executables) and visibility (hidden or default); made on first use.
-function(qv_pch_donor out headers pie hidden)
+# The donor for one combination of header set (STD, QT, TEST, PLAINTEST), position
+# independence (PIC for libraries, PIE for executables), visibility (hidden or default) and,
+# for a set without Qt, whether the consumer takes Qt's compile options anyway (Qt asks for
+# -fPIC, which turns a PIE executable into PIC code); made on first use.
+function(qv_pch_donor out headers pie hidden qt_options)
   set(donor qv_pch_${headers})
   if(pie)
     string(APPEND donor _pie)
   endif()
   if(hidden)
     string(APPEND donor _hidden)
+  endif()
+  if(qt_options)
+    string(APPEND donor _qtoptions)
   endif()
   if(NOT TARGET ${donor})
     set(source ${CMAKE_BINARY_DIR}/pch/${donor}.cpp)
@@ -96,6 +101,10 @@ function(qv_pch_donor out headers pie hidden)
     endif()
     if(headers STREQUAL "PLAINTEST")
       target_link_libraries(${donor} PRIVATE GTest::gmock GTest::gtest)
+    endif()
+    if(qt_options)
+      target_compile_options(${donor} PRIVATE
+        $<TARGET_PROPERTY:Qt6::Core,INTERFACE_COMPILE_OPTIONS>)
     endif()
     if(headers STREQUAL "TEST")
       # Qt Test's headers without its target: the target defines QT_TESTCASE_BUILDDIR as the
@@ -129,6 +138,10 @@ function(qv_precompile_now target kind)
   if(visibility STREQUAL "hidden")
     set(hidden TRUE)
   endif()
-  qv_pch_donor(donor ${headers} ${pie} ${hidden})
+  set(qt_options FALSE)
+  if(qt AND (headers STREQUAL "STD" OR headers STREQUAL "PLAINTEST"))
+    set(qt_options TRUE)
+  endif()
+  qv_pch_donor(donor ${headers} ${pie} ${hidden} ${qt_options})
   target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()
