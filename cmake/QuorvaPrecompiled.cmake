@@ -19,7 +19,10 @@ set(QV_PCH_QT ${QV_PCH_STD}
   <QApplication> <QComboBox> <QDialog> <QHBoxLayout> <QImage> <QKeyEvent> <QLabel> <QLineEdit>
   <QListWidget> <QObject> <QPainter> <QPixmap> <QPointer> <QPushButton> <QString> <QStringList>
   <QTimer> <QVBoxLayout> <QWidget>)
-set(QV_PCH_TEST ${QV_PCH_QT} <gmock/gmock.h> <gtest/gtest.h> <QTest>)
+# Not <QTest>: it reads QT_TESTCASE_BUILDDIR, which Qt Test defines as each consumer's own build
+# folder, so no shared PCH could hold it (gcc drops such a PCH, clang would bake in the wrong
+# value).
+set(QV_PCH_TEST ${QV_PCH_QT} <gmock/gmock.h> <gtest/gtest.h>)
 # Tests of Qt-free code whose names Qt's keyword macros would take (slots, SLOT).
 set(QV_PCH_PLAINTEST ${QV_PCH_STD} <gmock/gmock.h> <gtest/gtest.h>)
 
@@ -107,12 +110,7 @@ function(qv_pch_donor out headers pie hidden qt_options)
         $<TARGET_PROPERTY:Qt6::Core,INTERFACE_COMPILE_OPTIONS>)
     endif()
     if(headers STREQUAL "TEST")
-      # Qt Test's headers without its target: the target defines QT_TESTCASE_BUILDDIR as the
-      # consumer's build folder, a value no shared PCH can match.
       target_link_libraries(${donor} PRIVATE GTest::gmock GTest::gtest)
-      target_include_directories(${donor} SYSTEM PRIVATE
-        $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
-      target_compile_definitions(${donor} PRIVATE QT_TESTLIB_LIB)
     endif()
     target_precompile_headers(${donor} PRIVATE ${QV_PCH_${headers}})
   endif()
