@@ -19,14 +19,19 @@ set(QV_PCH_QT ${QV_PCH_STD}
   <QApplication> <QComboBox> <QDialog> <QHBoxLayout> <QImage> <QKeyEvent> <QLabel> <QLineEdit>
   <QListWidget> <QObject> <QPainter> <QPixmap> <QPointer> <QPushButton> <QString> <QStringList>
   <QTimer> <QVBoxLayout> <QWidget>)
-set(QV_PCH_TEST ${QV_PCH_QT} <gmock/gmock.h> <gtest/gtest.h> <QTest>)
+# Not <QTest>: it reads QT_TESTCASE_BUILDDIR, which Qt Test defines as each consumer's own build
+# folder, so no shared PCH could hold it (gcc drops such a PCH, clang would bake in the wrong
+# value).
+set(QV_PCH_TEST ${QV_PCH_QT} <gmock/gmock.h> <gtest/gtest.h>)
+# Tests of Qt-free code whose names Qt's keyword macros would take (slots, SLOT).
+set(QV_PCH_PLAINTEST ${QV_PCH_STD} <gmock/gmock.h> <gtest/gtest.h>)
 
 if(QV_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # Without a timestamp in the PCH, ccache can hash it like any other input.
   add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
-# qv_precompile(TARGET LIBRARY|EXECUTABLE|TEST): gives TARGET its precompiled headers once the
+# qv_precompile(TARGET LIBRARY|EXECUTABLE|TEST|PLAINTEST): gives TARGET its precompiled headers once the
 # configuration is complete.
 function(qv_precompile target kind)
   if(QV_PCH)
@@ -64,9 +69,11 @@ function(qv_reaches_qt out target)
   set(${out} FALSE PARENT_SCOPE)
 endfunction()
 
-# The donor for one combination of header set (STD, QT, TEST), position independence (PIC for
-# libraries, PIE for executables) and visibility (hidden or default); made on first use.
-function(qv_pch_donor out headers pie hidden)
+# The donor for one combination of header set (STD, QT, TEST, PLAINTEST), position
+# independence (PIC for libraries, PIE for executables), visibility (hidden or default) and,
+# for a set without Qt, whether the consumer takes Qt's compile options anyway (Qt asks for
+# -fPIC, which turns a PIE executable into PIC code); made on first use.
+function(qv_pch_donor out headers pie hidden qt_options)
   set(donor qv_pch_${headers})
   if(pie)
     string(APPEND donor _pie)
@@ -74,9 +81,12 @@ function(qv_pch_donor out headers pie hidden)
   if(hidden)
     string(APPEND donor _hidden)
   endif()
+  if(qt_options)
+    string(APPEND donor _qtoptions)
+  endif()
   if(NOT TARGET ${donor})
     set(source ${CMAKE_BINARY_DIR}/pch/${donor}.cpp)
-    file(WRITE ${source} "// Compiles the precompiled header of ${donor}.\n")
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Compiles the precompiled header of ${donor}.\n")
     add_library(${donor} OBJECT ${source})
     qv_warnings(${donor})
     set_target_properties(${donor} PROPERTIES AUTOMOC OFF)
@@ -88,17 +98,19 @@ function(qv_pch_donor out headers pie hidden)
       set_target_properties(${donor} PROPERTIES
         CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     endif()
-    if(NOT headers STREQUAL "STD")
+    if(headers STREQUAL "QT" OR headers STREQUAL "TEST")
       target_link_libraries(${donor} PRIVATE
         Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Svg)
     endif()
-    if(headers STREQUAL "TEST")
-      # Qt Test's headers without its target: the target defines QT_TESTCASE_BUILDDIR as the
-      # consumer's build folder, a value no shared PCH can match.
+    if(headers STREQUAL "PLAINTEST")
       target_link_libraries(${donor} PRIVATE GTest::gmock GTest::gtest)
-      target_include_directories(${donor} SYSTEM PRIVATE
-        $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
-      target_compile_definitions(${donor} PRIVATE QT_TESTLIB_LIB)
+    endif()
+    if(qt_options)
+      target_compile_options(${donor} PRIVATE
+        $<TARGET_PROPERTY:Qt6::Core,INTERFACE_COMPILE_OPTIONS>)
+    endif()
+    if(headers STREQUAL "TEST")
+      target_link_libraries(${donor} PRIVATE GTest::gmock GTest::gtest)
     endif()
     target_precompile_headers(${donor} PRIVATE ${QV_PCH_${headers}})
   endif()
@@ -107,8 +119,8 @@ endfunction()
 
 function(qv_precompile_now target kind)
   qv_reaches_qt(qt ${target})
-  if(kind STREQUAL "TEST")
-    set(headers TEST)
+  if(kind STREQUAL "TEST" OR kind STREQUAL "PLAINTEST")
+    set(headers ${kind})
   elseif(qt)
     set(headers QT)
   else()
@@ -124,6 +136,10 @@ function(qv_precompile_now target kind)
   if(visibility STREQUAL "hidden")
     set(hidden TRUE)
   endif()
-  qv_pch_donor(donor ${headers} ${pie} ${hidden})
+  set(qt_options FALSE)
+  if(qt AND (headers STREQUAL "STD" OR headers STREQUAL "PLAINTEST"))
+    set(qt_options TRUE)
+  endif()
+  qv_pch_donor(donor ${headers} ${pie} ${hidden} ${qt_options})
   target_precompile_headers(${target} REUSE_FROM ${donor})
 endfunction()

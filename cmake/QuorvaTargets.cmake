@@ -122,11 +122,13 @@ set(QV_TEST_ENVIRONMENT
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
-# qv_add_test(NAME SOURCES ... [LIBS ...])
+# qv_add_test(NAME SOURCES ... [LIBS ...] [TIMEOUT SECONDS] [PLAIN_PCH])
 # One GoogleTest executable per subsystem; every case is registered with CTest. The test
 # main (tests/support) gives each case a fresh program directory, settings and Windows folder.
+# PLAIN_PCH: the sources test Qt-free code, whose names may be Qt's keyword macros; their
+# precompiled headers leave Qt out.
 function(qv_add_test name)
-  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "PLAIN_PCH" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
@@ -139,7 +141,11 @@ function(qv_add_test name)
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     BUILD_RPATH "${QV_PROG_DIR}")
   add_dependencies(${name} qv_prog)
-  qv_precompile(${name} TEST)
+  if(A_PLAIN_PCH)
+    qv_precompile(${name} PLAINTEST)
+  else()
+    qv_precompile(${name} TEST)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT ${A_TIMEOUT})
