@@ -10,6 +10,7 @@
 #include "capitalgaintax.h"
 #include "estimatedpenalty.h"
 #include "kiddietax.h"
+#include "schedulelists.h"
 
 #include <string>
 
@@ -297,6 +298,7 @@ FormDef formCapitalGain() {
         calculated("MIDLTGAIN", FT_MONEY),  // long term, held five years or less
         calculated("LONGLTGAIN", FT_MONEY), // held more than five years
         calculated("YESWASHSALE", FT_TEXT),
+        calculated("TERM", FT_TEXT), // "S" short term, "L" long term: the Schedule D part
     };
     return f;
 }
@@ -310,6 +312,8 @@ FormDef scheduleB() {
     f.createByDefault = true;
     f.fields = {calculated("Needed", FT_CHECK), calculated("L2", FT_MONEY), input("L3", FT_MONEY),
                 calculated("L4", FT_MONEY), calculated("L6", FT_MONEY)};
+    for (FieldDef& row : scheduleBListFields())
+        f.fields.push_back(std::move(row));
     return f;
 }
 
@@ -343,6 +347,8 @@ FormDef scheduleD() {
     // Part IV, lines 19-40.
     for (int line = 19; line <= 40; ++line)
         f.fields.push_back(makeField("L" + std::to_string(line), FT_MONEY, FF_CALCULATED));
+    for (FieldDef& row : scheduleDListFields())
+        f.fields.push_back(std::move(row));
     return f;
 }
 

@@ -47,9 +47,12 @@ std::string Pdf417Symbol::content() const {
     return data;
 }
 
+double Pdf417Symbol::moduleInches() const {
+    return m_moduleInches > 0 && m_moduleInches < 1 ? m_moduleInches : kModule;
+}
+
 int Pdf417Symbol::modulePixels(int dotsPerInch) const {
-    const double inches = m_moduleInches > 0 && m_moduleInches < 1 ? m_moduleInches : kModule;
-    return std::max(1, int(std::lround(inches * dotsPerInch)));
+    return std::max(1, int(std::lround(moduleInches() * dotsPerInch)));
 }
 
 // With no column count given, the fewest columns that make the symbol at least as wide as

@@ -32,6 +32,8 @@ public:
     bool encode(ModuleMatrix& out) const;
     // Module width in pixels at a resolution: at least one pixel.
     int modulePixels(int dotsPerInch) const;
+    // The module width asked for, or the default when the request is out of range.
+    double moduleInches() const;
     int dotsPerInch() const { return m_dpi; }
 
 private:
