@@ -35,8 +35,9 @@ int BarcodeCapacity(const FrameBox& band) {
         return 0;
     const int data =
         std::min(columns * rows, kMaxCodewords) - kLevel2Codewords - kOverheadCodewords;
-    // Byte compaction packs 6 bytes in 5 codewords; text and numbers pack tighter.
-    const int bytes = data * 6 / 5 - kHeaderRoom;
+    // Byte compaction packs 6 bytes in 5 codewords, text and numbers tighter; content that
+    // switches between the modes can cost more, so a codeword is counted as one byte.
+    const int bytes = data - kHeaderRoom;
     return bytes >= kMinCapacity ? bytes : 0;
 }
 

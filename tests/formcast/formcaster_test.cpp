@@ -237,8 +237,9 @@ TEST_F(FormcasterTest, FittedTextShrinksAndCondensesToStayInItsRoom) {
         EXPECT_EQ(990, t[0].y);
         EXPECT_GE(t[0].x, 100);
         EXPECT_LE(t.back().x + t.back().rect.width(), 100 + c.room + 1);
-        if (c.flags == PEF_RIGHT)
+        if (c.flags == PEF_RIGHT) {
             EXPECT_EQ(100 + c.room, t[0].x + t[0].rect.width());
+        }
         std::string drawn;
         for (const auto& r : t)
             drawn += r.text;

@@ -156,12 +156,12 @@ TEST(LayoutImage, PlacesValuesOnTheCharacterGrid) {
     EXPECT_EQ(mark.kind, 'C');
     EXPECT_EQ(mark.column, 10); // cell centre 302
     EXPECT_EQ(mark.row, 20);
-    EXPECT_EQ(mark.box, (qv::FrameBox{281, 948, 333, 1004}));
+    EXPECT_EQ(mark.box, (qv::PlacedBox{281, 948, 333, 1004}));
     // Page 1's band starts below its lowest drawing, the check square ending at 1004.
     const qv::GridPlacement& band = made.placements[3];
     EXPECT_EQ(band.kind, 'B');
     EXPECT_EQ(band.page, 1);
-    EXPECT_EQ(band.box, (qv::FrameBox{90, 1050, 2460, 3165}));
+    EXPECT_EQ(band.box, (qv::PlacedBox{90, 1050, 2460, 3165}));
     EXPECT_EQ(50 * band.row - 50, band.box.top);
     const qv::GridPlacement& l41 = made.placements[4];
     EXPECT_EQ(l41.page, 2);

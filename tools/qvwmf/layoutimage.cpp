@@ -749,12 +749,29 @@ void LayoutRenderer::choice(const LayoutRecord& r, const FrameRect& fr, PageWrit
     m_out.placements.push_back(p);
 }
 
+// A caption over an entry box of its own (Form 1040's name and SSN boxes, within its band or
+// just under it) is the form's: the value prints there, not beside the caption.
+bool captionHasEntry(const std::vector<LayoutRecord>& records, const LayoutRecord& caption,
+                     std::int32_t bandBottom) {
+    const LayoutBounds c = Normalize(caption.box);
+    for (const LayoutRecord& r : records) {
+        const LayoutBounds b = Normalize(r.box);
+        if (r.kind == LK_ENTRY && b.top <= c.top && b.top >= std::min(bandBottom, c.top - 400) &&
+            b.left < c.right && b.right > c.left)
+            return true;
+    }
+    return false;
+}
+
 void LayoutRenderer::caption(const LayoutRecord& r, const FrameRect& fr, int width) {
     const char kind = captionKind(r);
     if (!kind)
         return;
+    const std::int32_t band = captionBandBottom(m_records, r);
+    if (captionHasEntry(m_records, r, band))
+        return;
     const PageMap& map = m_out.maps[std::size_t(fr.page - 1)];
-    const int bandBottom = map.y(captionBandBottom(m_records, r));
+    const int bandBottom = map.y(band);
     m_captions.emplace_back(&r, captionPlacement(kind, fr, width, bandBottom, ImageX(kLayoutPageWidth)));
 }
 

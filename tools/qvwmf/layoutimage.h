@@ -35,9 +35,9 @@ inline constexpr int kPaperWidth = 2550;
 inline constexpr int kPaperHeight = 3300;
 
 // A rectangle of the frame, y down.
-struct FrameBox {
+struct PlacedBox {
     int left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const FrameBox&) const = default;
+    bool operator==(const PlacedBox&) const = default;
 };
 
 // Where a bound record's value goes on the grid. Besides the bound records a page has places
@@ -55,7 +55,7 @@ struct GridPlacement {
     std::uint8_t decimals = 0;
     std::uint16_t element = 0;
     std::string field;
-    FrameBox box; // the record's box on the frame: the value must stay inside it
+    PlacedBox box; // the record's box on the frame: the value must stay inside it
     bool operator==(const GridPlacement&) const = default;
 };
 
