@@ -262,9 +262,14 @@ void ModulePrintManager::addValue(CFormCopy* copy, const GridPlace& place,
         out.push_back({PET_FIT12 + (12 - points) / 2, flags, place.page, 50 * place.row - 10, x,
                        30 * place.width, text});
     }
+    // The barcode carries the value as the program shows it: a loss the paper puts in
+    // parentheses reads with a minus sign.
+    std::string coded = text;
+    if (type == FT_MONEY && coded.size() > 2 && coded.front() == '(' && coded.back() == ')')
+        coded = "-" + coded.substr(1, coded.size() - 2);
     const bool indexed = place.kind != 'H' && place.element > 0;
     barcode.push_back(place.field + (indexed ? "(" + std::to_string(place.element) + ")" : "") +
-                      "\t" + text);
+                      "\t" + coded);
 }
 
 // One item per copy: page by page, the page image, the values in their places, the stamp.

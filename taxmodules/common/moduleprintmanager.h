@@ -26,7 +26,8 @@ struct PrintOptions {
     // The forms whose official pages carry a barcode, by upper-case form name. The barcode
     // holds a header line "<FORM><TAB><taxYear>" (with "<TAB><k>/<n>" when it takes several
     // symbols), then one "<FIELD><TAB><text>" line per value printed on the copy's pages, in
-    // printing order ("<FIELD>(<n>)" for element n), each value whole. The symbols go in the
+    // printing order ("<FIELD>(<n>)" for element n), each value whole (a loss with a minus
+    // sign where the paper puts it in parentheses). The symbols go in the
     // bands reserved at the foot of the copy's pages, and on continuation pages after them.
     std::set<std::string> barcodes;
     std::vector<PrintList> lists;

@@ -749,15 +749,15 @@ void LayoutRenderer::choice(const LayoutRecord& r, const FrameRect& fr, PageWrit
     m_out.placements.push_back(p);
 }
 
-// A caption over an entry box of its own (Form 1040's name and SSN boxes, within its band or
-// just under it) is the form's: the value prints there, not beside the caption.
+// A caption over an entry box of its own (Form 1040's name and SSN boxes) is the form's: the
+// value prints there, not beside the caption. `bottom` is where the caption's band ends.
 bool captionHasEntry(const std::vector<LayoutRecord>& records, const LayoutRecord& caption,
-                     std::int32_t bandBottom) {
+                     std::int32_t bottom) {
     const LayoutBounds c = Normalize(caption.box);
     for (const LayoutRecord& r : records) {
         const LayoutBounds b = Normalize(r.box);
-        if (r.kind == LK_ENTRY && b.top <= c.top && b.top >= std::min(bandBottom, c.top - 400) &&
-            b.left < c.right && b.right > c.left)
+        if (r.kind == LK_ENTRY && b.top <= c.top && b.top > bottom && b.left < c.right &&
+            b.right > c.left)
             return true;
     }
     return false;
@@ -768,7 +768,9 @@ void LayoutRenderer::caption(const LayoutRecord& r, const FrameRect& fr, int wid
     if (!kind)
         return;
     const std::int32_t band = captionBandBottom(m_records, r);
-    if (captionHasEntry(m_records, r, band))
+    // Without a rule under it a caption's entry may sit just below its own box.
+    const std::int32_t below = band < Normalize(r.box).bottom ? band : Normalize(r.box).top - 400;
+    if (captionHasEntry(m_records, r, below))
         return;
     const PageMap& map = m_out.maps[std::size_t(fr.page - 1)];
     const int bandBottom = map.y(band);
