@@ -192,6 +192,41 @@ int gridPoints(int elementType) {
     return elementType == PET_GRID_BOLD8 ? 8 : elementType == PET_GRID_BOLD10 ? 10 : 12;
 }
 
+// Courier's capitals and digits rise 0.62 em above the baseline; commas and parentheses
+// reach 0.22 em below it.
+constexpr int kRisePercent = 62;
+constexpr int kDropPercent = 22;
+
+int emOf(int points) {
+    return points * 300 / 72;
+}
+
+bool hasBox(const GridPlace& p) {
+    return p.box.bottom > p.box.top && p.box.right > p.box.left;
+}
+
+// Whether the letters of the place's grid row lie inside its box (a place from a file
+// without boxes always fits).
+bool rowFitsBox(const GridPlace& p, int points) {
+    if (!hasBox(p))
+        return true;
+    const int baseline = 50 * p.row - 10;
+    const int em = emOf(points);
+    return baseline - em * kRisePercent / 100 >= p.box.top - 1 &&
+           baseline + em * kDropPercent / 100 <= p.box.bottom + 1;
+}
+
+// The largest fitted size, at most the grid's, whose letters stand in the box's height.
+int fittedType(const GridPlace& p, int points) {
+    const int height = hasBox(p) ? p.box.bottom - p.box.top - 4 : 1000;
+    for (int type = PET_FIT12; type < PET_FIT6; ++type) {
+        const int start = 12 - 2 * (type - PET_FIT12);
+        if (start <= points && emOf(start) * (kRisePercent + kDropPercent) / 100 <= height)
+            return type;
+    }
+    return PET_FIT6;
+}
+
 } // namespace
 
 // The names as the module combines them for the return's heading ("John & Mary Doe").
@@ -254,13 +289,18 @@ void ModulePrintManager::addValue(CFormCopy* copy, const GridPlace& place,
     // Names and addresses print in the normal weight; amounts and marks in bold.
     if (place.kind == 'E' && elementType == PET_GRID_BOLD12 && type >= FT_TEXT && type <= 11)
         elementType = PET_GRID12;
-    if (int(text.size()) <= charactersThatFit(place)) {
+    const int points = gridPoints(elementType);
+    if (int(text.size()) <= charactersThatFit(place) && rowFitsBox(place, points)) {
         out.push_back({elementType, flags, place.page, place.row, place.column, place.width, text});
     } else {
-        const int points = gridPoints(elementType);
+        // On the box's own baseline when the grid row does not stand inside it.
+        const int type = fittedType(place, points);
+        const int baseline =
+            rowFitsBox(place, points)
+                ? 50 * place.row - 10
+                : place.box.bottom - 2 - emOf(12 - 2 * (type - PET_FIT12)) * kDropPercent / 100;
         const int x = 30 * place.column - 13 + (elementType == PET_GRID_BOLD12_SHIFT ? 15 : 0);
-        out.push_back({PET_FIT12 + (12 - points) / 2, flags, place.page, 50 * place.row - 10, x,
-                       30 * place.width, text});
+        out.push_back({type, flags, place.page, baseline, x, 30 * place.width, text});
     }
     // The barcode carries the value as the program shows it: a loss the paper puts in
     // parentheses reads with a minus sign.

@@ -278,8 +278,12 @@ private:
     unsigned m_align = 0;
 };
 
-// Word-broken lines of `text` that fit `width`; a word wider than the box stands alone.
-std::vector<std::string> breakLines(const std::string& text, int width, const PageWriter& w) {
+// Word-broken lines of `text` that fit `width`; a word wider than the box stands alone. The
+// slack never takes a line past `room`, the space to the page's edge.
+std::vector<std::string> breakLines(const std::string& text, int width, int room,
+                                    const PageWriter& w) {
+    const std::int64_t limit =
+        std::min<std::int64_t>(std::int64_t(width) * (100 + kFitSlackPercent), std::int64_t(room) * 100);
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -297,7 +301,7 @@ std::vector<std::string> breakLines(const std::string& text, int width, const Pa
                 space = para.size();
             const std::string word = para.substr(pos, space - pos);
             const std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && w.width(candidate) * 100 > width * (100 + kFitSlackPercent)) {
+            if (!line.empty() && std::int64_t(w.width(candidate)) * 100 > limit) {
                 lines.push_back(line);
                 line = word;
             } else {
@@ -317,7 +321,8 @@ void drawLabel(PageWriter& w, const LayoutFont& font, const std::string& label, 
         return;
     w.font(chooseFont(font, w.pitch()));
     w.align(pf::TA_LEFT | pf::TA_TOP);
-    const std::vector<std::string> lines = breakLines(label, right - left, w);
+    const std::vector<std::string> lines =
+        breakLines(label, right - left, ImageX(kLayoutPageWidth) - left, w);
     const int lh = std::max(1, w.lineHeight());
     int y = top + ((bottom - top) - lh * int(lines.size())) / 2;
     for (const std::string& line : lines) {
@@ -349,7 +354,9 @@ int drawText(PageWriter& w, const LayoutRecord& r, const FrameRect& fr) {
     w.font(chooseFont(r.font, w.pitch(), extra));
     const int lh = std::max(1, w.lineHeight());
     int y = fr.top;
-    const std::vector<std::string> lines = breakLines(text, fr.right - fr.left, w);
+    // Centred and right-aligned lines spread both ways or leftwards: the box is their room.
+    const int room = r.align == 0 ? ImageX(kLayoutPageWidth) - fr.left : fr.right - fr.left;
+    const std::vector<std::string> lines = breakLines(text, fr.right - fr.left, room, w);
     const int firstWidth = lines.empty() ? 0 : w.width(lines.front());
     for (const std::string& line : lines) {
         if (r.align == 1) {
