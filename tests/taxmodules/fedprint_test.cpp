@@ -389,12 +389,19 @@ TEST_F(FederalPagesTest, FirstPageEntriesPrintInTheirBoxes) {
         std::string value = buf;
         if (value.empty())
             value = std::to_string(field(fm, "USF1040", 1, name)->GetLong());
-        const Element* e = findText(list, value);
-        ASSERT_NE(e, nullptr) << value;
+        // Grid text starts in a column of the box; text fitted onto the box's own baseline
+        // (a box lower than a grid row's letters) lies wholly in it.
         const FrameBox box = layoutBox(name);
-        EXPECT_EQ(e->page, box.page);
-        EXPECT_GE(30 * e->column, box.left - 30);
-        EXPECT_LE(30 * e->column, box.right);
+        const auto inBox = [&](const Element& e) {
+            if (e.text != value || e.page != box.page)
+                return false;
+            if (isFitted(e.type))
+                return e.column >= box.left && e.column + e.width <= box.right &&
+                       e.row > box.top && e.row <= box.bottom;
+            return isGrid(e.type) && 30 * e.column >= box.left - 30 && 30 * e.column <= box.right &&
+                   50 * e.row - 10 > box.top && 50 * e.row - 10 <= box.bottom + 15;
+        };
+        EXPECT_NE(std::find_if(list.begin(), list.end(), inBox), list.end()) << value;
     }
     EXPECT_NE(findText(list, "SPRINGFIELD, IL 62701"), nullptr);
     int marks = 0; // the 6a box, the campaign's "Yes" and Ann's child tax credit box

@@ -278,12 +278,14 @@ private:
     unsigned m_align = 0;
 };
 
-// Word-broken lines of `text` that fit `width`; a word wider than the box stands alone. The
-// slack never takes a line past `room`, the space to the page's edge.
-std::vector<std::string> breakLines(const std::string& text, int width, int room,
+// Word-broken lines of `text` that fit `width`; a word wider than the box stands alone. A box
+// one line high lets its line run on by the slack rather than wrap below the box, though
+// never past `room`, the space to the page's edge; a taller box wraps inside its width.
+std::vector<std::string> breakLines(const std::string& text, int width, int room, bool oneLine,
                                     const PageWriter& w) {
+    const std::int64_t slack = oneLine ? 100 + kFitSlackPercent : 100;
     const std::int64_t limit =
-        std::min<std::int64_t>(std::int64_t(width) * (100 + kFitSlackPercent), std::int64_t(room) * 100);
+        std::min<std::int64_t>(std::int64_t(width) * slack, std::int64_t(room) * 100);
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -321,9 +323,9 @@ void drawLabel(PageWriter& w, const LayoutFont& font, const std::string& label, 
         return;
     w.font(chooseFont(font, w.pitch()));
     w.align(pf::TA_LEFT | pf::TA_TOP);
-    const std::vector<std::string> lines =
-        breakLines(label, right - left, ImageX(kLayoutPageWidth) - left, w);
     const int lh = std::max(1, w.lineHeight());
+    const std::vector<std::string> lines = breakLines(
+        label, right - left, ImageX(kLayoutPageWidth) - left, bottom - top < 2 * lh, w);
     int y = top + ((bottom - top) - lh * int(lines.size())) / 2;
     for (const std::string& line : lines) {
         w.text(left, y, line);
@@ -356,7 +358,8 @@ int drawText(PageWriter& w, const LayoutRecord& r, const FrameRect& fr) {
     int y = fr.top;
     // Centred and right-aligned lines spread both ways or leftwards: the box is their room.
     const int room = r.align == 0 ? ImageX(kLayoutPageWidth) - fr.left : fr.right - fr.left;
-    const std::vector<std::string> lines = breakLines(text, fr.right - fr.left, room, w);
+    const std::vector<std::string> lines =
+        breakLines(text, fr.right - fr.left, room, fr.bottom - fr.top < 2 * lh, w);
     const int firstWidth = lines.empty() ? 0 : w.width(lines.front());
     for (const std::string& line : lines) {
         if (r.align == 1) {
