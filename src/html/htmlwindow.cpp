@@ -819,6 +819,8 @@ int HtmlWindow::PrintPage(QPagedPaintDevice* device, int first, int last, bool s
         return PrintPage(dc, first, last, nullptr);
     }
     QPainter painter(device);
+    if (!painter.isActive())
+        return 0; // the device refused the job (no driver, a file that cannot be written)
     pf::Dc dc(&painter);
     if (!startDocument)
         last = first;

@@ -4,23 +4,29 @@
 #include "returntest.h"
 
 #include "app/helparchivereader.h"
+#include "app/taxapp.h"
 #include "html/htmlwindow.h"
 #include "output/formcastdialog.h"
+#include "output/pagewindowprint.h"
 #include "output/printselection.h"
+#include "output/unavailableformsdlg.h"
 #include "platform/appprinter.h"
 #include "platform/dialogs.h"
 
 #include <quorva/printitem.h>
 #include <quorva/printmanager.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -362,6 +368,113 @@ TEST_F(PrintSelectionTest, SignatureAuthorizationPrintsTheConsentPageFromTheTaxG
     text << std::ifstream(txt).rdbuf();
     EXPECT_NE(std::string::npos, text.str().find("Consent to use a self-selected PIN"));
     EXPECT_GE(pdfPages(pdf), 2);
+}
+
+// The warning's update button starts the program's update check instead of printing.
+TEST_F(PrintSelectionTest, TheUnavailableFormsUpdateButtonStartsTheUpdateCheck) {
+    CField* stop = field("USF1040", 1, "StopPrint");
+    ASSERT_NE(nullptr, stop);
+    stop->SetChecked(1);
+    field("USF1040", 1, "NoFormText")->SetText("Form 8606");
+    int checks = 0;
+    selection->checkForUpdates = [&] { ++checks; };
+    pf::queueDialogCallback([](QDialog& d) {
+        pf::dlgItem(&d, qv::UnavailableFormsDlg::kCheckForUpdates)
+            ->metaObject()
+            ->invokeMethod(pf::dlgItem(&d, qv::UnavailableFormsDlg::kCheckForUpdates), "click");
+    });
+    selection->PrintReturn(nullptr, true);
+    EXPECT_EQ(1, checks);
+    EXPECT_EQ(0, runs);
+}
+
+// Custom Print's one entry for the main federal form prints the Form 1040 the return files,
+// whatever the return is.
+TEST_F(PrintSelectionTest, CustomPrintsFormEntryPrintsTheForm1040) {
+    field("USF1040", 1, "FS")->SetChoice(1);
+    answerDialog([](CFormcastDialog& d) {
+        QListWidget* forms = d.formsList();
+        for (int i = 0; i < forms->count(); ++i) {
+            const bool main = forms->item(i)->text().endsWith("Form 1040, 1040A or 1040EZ");
+            forms->item(i)->setCheckState(main ? Qt::Checked : Qt::Unchecked);
+        }
+        for (int i = 0; i < d.documentsList()->count(); ++i)
+            d.documentsList()->item(i)->setCheckState(Qt::Unchecked);
+    });
+    selection->CustomPrint();
+    ASSERT_EQ(1u, printed.size());
+    CFormCopy* copy = printed[0]->GetItemCopy();
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(federal()->FindForm("USF1040"), copy->GetFormIndex());
+    EXPECT_EQ(3, printed[0]->GetPageCount()); // its two pages and its barcode page
+}
+
+// A page window prints through the program's dialog to a PDF file; a file that cannot be
+// written says so, and the next job works: no job leaves the printer refusing the rest.
+TEST_F(PrintSelectionTest, APageWindowPrintsToAPdfAndAFailedJobDoesNotStopTheNext) {
+    HtmlWindow page;
+    page.resize(640, 480);
+    ASSERT_TRUE(page.LoadText("<html><body><h1>Loan schedule</h1><p>Payment 1</p></body></html>"));
+    const std::string root = qvtest::env().root;
+    const struct {
+        std::string file;
+        bool printed;
+    } cases[] = {
+        {root + "first.pdf", true},
+        {"/nonexistent/folder/schedule.pdf", false},
+        {root + "after.pdf", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QStringList choices;
+        answerDialog([&](CFormcastDialog& d) {
+            for (int i = 0; i < d.printerCombo()->count(); ++i)
+                choices << d.printerCombo()->itemText(i);
+            d.printerCombo()->setCurrentIndex(d.printerCombo()->count() - 1);
+            d.pdfFileEdit()->setText(QString::fromStdString(c.file));
+        });
+        if (!c.printed)
+            qvtest::expectBox("Unable to write the PDF file \"" + c.file +
+                                  "\".\n\nCheck that its folder exists and that you may write "
+                                  "there, or choose another file in the Print window.",
+                              pf::IDOK);
+        EXPECT_EQ(c.printed, qv::PrintPageWindow(page, nullptr));
+        EXPECT_EQ(CFormcastDialog::kPdfChoice, choices.last().toStdString());
+        if (c.printed)
+            EXPECT_GE(pdfPages(c.file), 1);
+    }
+    pf::queueDialogCallback([](QDialog& d) { d.reject(); });
+    EXPECT_FALSE(qv::PrintPageWindow(page, nullptr)); // cancelled: no job, no message
+}
+
+// F1 anywhere in a print dialog opens its help topic; the printer labels underline their
+// keys instead of showing "&".
+TEST_F(PrintSelectionTest, F1OpensThePrintDialogsHelpAndLabelsShowNoAmpersand) {
+    const struct {
+        int templateId;
+        const char* topic;
+    } cases[] = {
+        {CFormcastDialog::kPrintReturn, "File Paper Return"},
+        {CFormcastDialog::kPrintForm, "Print form"},
+        {CFormcastDialog::kCustomPrint, "Custom Print"},
+        {CFormcastDialog::kPrint, "printer problems"},
+    };
+    std::vector<std::string> shown;
+    qv::CTaxApp app;
+    app.seams().showHelp = [&](const std::string& topic) { shown.push_back(topic); };
+    for (const auto& c : cases) {
+        CFormcastDialog dialog(c.templateId, true);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QTest::keyClick(dialog.printerCombo(), Qt::Key_F1);
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->text().contains('&'))
+                EXPECT_NE(nullptr, label->buddy()) << label->text().toStdString();
+        }
+    }
+    ASSERT_EQ(std::size(cases), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(cases[i].topic, shown[i]);
 }
 
 } // namespace
