@@ -33,7 +33,7 @@ public:
     int draw(CBarcodeDevice* device, double x, double y); // 56
     // The symbol's printed size in inches (12); false without a symbol or a library that
     // cannot tell.
-    bool size(double& width, double& height);             // 12
+    bool size(double& width, double& height); // 12
 
 private:
     pf::Library* m_library = nullptr;

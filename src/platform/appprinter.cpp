@@ -62,7 +62,8 @@ std::unique_ptr<QPrinter> jobPrinter() {
 std::string pdfFailureText(const QPrinter& printer) {
     if (printer.outputFormat() != QPrinter::PdfFormat)
         return {};
-    return "Unable to write the PDF file \"" + printer.outputFileName().toLocal8Bit().toStdString() +
+    return "Unable to write the PDF file \"" +
+           printer.outputFileName().toLocal8Bit().toStdString() +
            "\".\n\nCheck that its folder exists and that you may write there, or choose "
            "another file in the Print window.";
 }

@@ -247,7 +247,8 @@ std::string ModulePrintManager::filerSsn() const {
 void ModulePrintManager::addFilerText(const GridPlace& place, std::vector<PageText>& out) {
     const std::string text = place.kind == 'N' ? filerNames() : filerSsn();
     if (!text.empty())
-        out.push_back({place.elementType, 0, place.page, place.row, place.column, place.width, text});
+        out.push_back(
+            {place.elementType, 0, place.page, place.row, place.column, place.width, text});
 }
 
 // One value in its place, and its barcode line. A value too wide for its box is fitted into
@@ -401,9 +402,9 @@ GridPlace continuationBand() {
 // The pages of an image item in order; a barcoded form's symbols go in its pages' bands, and
 // what they cannot hold on continuation pages that name the form and the filer.
 int ModulePrintManager::addPages(ModulePrintItem& item, const std::string& form, int pages,
-                                  const std::vector<PageText>& texts,
-                                  const std::vector<std::string>& barcode,
-                                  const std::vector<GridPlace>& bands) {
+                                 const std::vector<PageText>& texts,
+                                 const std::vector<std::string>& barcode,
+                                 const std::vector<GridPlace>& bands) {
     std::vector<BarcodeSymbol> symbols;
     if (m_options.barcodes.count(upperName(form))) {
         std::vector<FrameBox> boxes;

@@ -75,15 +75,15 @@ private:
     void addImageCopy(CFormCopy* copy, const std::string& formName);
     struct PageText;
     using Overrides = std::map<std::pair<std::string, int>, std::string>;
-    Overrides listReferences(CFormCopy* copy, const std::string& form,
-                             std::vector<std::pair<const PrintList*, std::vector<CFormCopy*>>>& longLists);
+    Overrides
+    listReferences(CFormCopy* copy, const std::string& form,
+                   std::vector<std::pair<const PrintList*, std::vector<CFormCopy*>>>& longLists);
     void addValue(CFormCopy* copy, const GridPlace& place, const Overrides& overrides,
                   std::vector<PageText>& out, std::vector<std::string>& barcode);
     void addFilerText(const GridPlace& place, std::vector<PageText>& out);
     int addPages(ModulePrintItem& item, const std::string& form, int pages,
-                         const std::vector<PageText>& values,
-                         const std::vector<std::string>& barcode,
-                         const std::vector<GridPlace>& bands);
+                 const std::vector<PageText>& values, const std::vector<std::string>& barcode,
+                 const std::vector<GridPlace>& bands);
     std::string filerNames() const;
     std::string formTitle(const std::string& form) const;
     std::string filerSsn() const;

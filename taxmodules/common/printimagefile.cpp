@@ -126,9 +126,8 @@ std::vector<GridPlace> PrintImageFile::places(const std::string& form) const {
             continue;
         p.layoutFlags = unsigned(flags);
         p.field = f[10];
-        if (f.size() == 15 &&
-            (!toInt(f[11], p.box.left) || !toInt(f[12], p.box.top) ||
-             !toInt(f[13], p.box.right) || !toInt(f[14], p.box.bottom)))
+        if (f.size() == 15 && (!toInt(f[11], p.box.left) || !toInt(f[12], p.box.top) ||
+                               !toInt(f[13], p.box.right) || !toInt(f[14], p.box.bottom)))
             continue;
         out.push_back(std::move(p));
     }

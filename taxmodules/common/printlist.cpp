@@ -39,7 +39,8 @@ bool isAmount(CFormCopy* copy, const std::string& name) {
 
 // Column widths in grid columns: each as wide as its widest text, all shrunk in proportion
 // when they do not fit the page; fitted text keeps a value whole in a narrowed column.
-std::vector<int> columnWidths(const PrintList& list, const std::vector<std::vector<std::string>>& rows) {
+std::vector<int> columnWidths(const PrintList& list,
+                              const std::vector<std::vector<std::string>>& rows) {
     std::vector<int> widths;
     for (std::size_t c = 0; c < list.columns.size(); ++c) {
         std::size_t w = list.columns[c].first.size();

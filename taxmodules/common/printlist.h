@@ -22,7 +22,7 @@ struct PrintList {
     std::string filterField;
     std::string filterValue; // only copies whose filterField reads so ("" for every copy)
     std::vector<std::pair<std::string, std::string>> columns; // heading, source field
-    std::vector<std::string> rowFields; // the form's fields of one row
+    std::vector<std::string> rowFields;                       // the form's fields of one row
     int rows = 0;
 };
 

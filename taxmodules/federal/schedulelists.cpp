@@ -66,8 +66,8 @@ void fillScheduleLists(ModuleFormManager& fm) {
     for (ModuleCopy* c : fm.copiesOf("USDCAPGAIN"))
         (c->text("TERM") == "L" ? longSales : shortSales).push_back(c);
     ModuleCopy* d = fm.firstCopy("USSchD");
-    for (const auto& [p, sales] : {std::pair{std::string("S"), shortSales},
-                                   std::pair{std::string("L"), longSales}}) {
+    for (const auto& [p, sales] :
+         {std::pair{std::string("S"), shortSales}, std::pair{std::string("L"), longSales}}) {
         const std::string desc = p + "DESC", acq = p + "ACQ", sold = p + "SOLD",
                           price = p + "PRICE", cost = p + "COST", gain = p + "GAIN";
         fillRows(d, sales,

@@ -220,10 +220,10 @@ TEST_F(FormcasterTest, FittedTextShrinksAndCondensesToStayInItsRoom) {
         int height;        // the font's, negative as requested
         std::size_t draws; // one text, or one per character when condensed
     } cases[] = {
-        {PET_FIT12, 0, "321-54-9876", 400, -50, 1},         // fits at 12 points
-        {PET_FIT12, PEF_RIGHT, "1,284,567.89", 300, -41, 1}, // 10 points
+        {PET_FIT12, 0, "321-54-9876", 400, -50, 1},                    // fits at 12 points
+        {PET_FIT12, PEF_RIGHT, "1,284,567.89", 300, -41, 1},           // 10 points
         {PET_FIT8, PEF_CENTRE, "Married filing jointly", 300, -20, 1}, // 5 points
-        {PET_FIT12, 0, std::string(60, 'W'), 300, -20, 60}, // 5 points, condensed
+        {PET_FIT12, 0, std::string(60, 'W'), 300, -20, 60},            // 5 points, condensed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

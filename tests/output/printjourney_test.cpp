@@ -279,13 +279,36 @@ struct Lists {
 Lists makeLargeReturn(const std::string& file) {
     Lists lists;
     ok({"new", file});
-    setAll(file, {"USF1040.FNAME", "John", "USF1040.LNAME", "Doe", "USF1040.SSN", "123-45-6789",
-                  "USF1040.SPFNAME", "Mary", "USF1040.SPLNAME", "Doe", "USF1040.SPSSN",
-                  "987-65-4321", "USF1040.FS", "1", "USW1040SUPP.ADDRESS", "1234 Lincoln Avenue",
-                  "USW1040SUPP.APT", "12", "USW1040SUPP.CITY", "Springfield",
-                  "USW1040SUPP.STATENAME", "Illinois", "USW1040SUPP.ZIP", "62704",
-                  "USW1040SUPP.OCCUPATION", "Software engineer", "USW1040SUPP.SPOCCUPATION",
-                  "Physician", "USW1040SUPP.PHONE", "(217)555-0100"});
+    setAll(file, {"USF1040.FNAME",
+                  "John",
+                  "USF1040.LNAME",
+                  "Doe",
+                  "USF1040.SSN",
+                  "123-45-6789",
+                  "USF1040.SPFNAME",
+                  "Mary",
+                  "USF1040.SPLNAME",
+                  "Doe",
+                  "USF1040.SPSSN",
+                  "987-65-4321",
+                  "USF1040.FS",
+                  "1",
+                  "USW1040SUPP.ADDRESS",
+                  "1234 Lincoln Avenue",
+                  "USW1040SUPP.APT",
+                  "12",
+                  "USW1040SUPP.CITY",
+                  "Springfield",
+                  "USW1040SUPP.STATENAME",
+                  "Illinois",
+                  "USW1040SUPP.ZIP",
+                  "62704",
+                  "USW1040SUPP.OCCUPATION",
+                  "Software engineer",
+                  "USW1040SUPP.SPOCCUPATION",
+                  "Physician",
+                  "USW1040SUPP.PHONE",
+                  "(217)555-0100"});
     std::vector<std::string> pairs;
     const auto add = [&](const std::string& ref, int ordinal, const std::string& value) {
         pairs.push_back(ref + "," + std::to_string(ordinal));
@@ -313,7 +336,8 @@ Lists makeLargeReturn(const std::string& file) {
     for (int i = 1; i <= 30; ++i) {
         lists.sales.push_back("Lot " + two(i) + " Acme");
         add("USDCAPGAIN.PROPERTY", i, lists.sales.back());
-        add("USDCAPGAIN.ACQUIRED", i, i % 3 == 0 ? "01/05/2002" : "03/1" + std::to_string(i % 10) + "/1998");
+        add("USDCAPGAIN.ACQUIRED", i,
+            i % 3 == 0 ? "01/05/2002" : "03/1" + std::to_string(i % 10) + "/1998");
         add("USDCAPGAIN.SOLD", i, "11/2" + std::to_string(i % 8) + "/2002");
         add("USDCAPGAIN.SALES", i, std::to_string(2000 + 113 * i));
         add("USDCAPGAIN.BASIS", i, std::to_string(1500 + 151 * i));
@@ -435,18 +459,19 @@ void checkPageWords(int number, const std::vector<Word>& words) {
         inks.push_back(ink(w));
     for (std::size_t i = 0; i < words.size(); ++i) {
         const Word& w = inks[i];
-        const auto box = std::find_if(boxes.begin(), boxes.end(),
-                                      [&](const Box& b) { return centreIn(w, b); });
+        const auto box =
+            std::find_if(boxes.begin(), boxes.end(), [&](const Box& b) { return centreIn(w, b); });
         if (box == boxes.end())
             continue;
         EXPECT_TRUE(w.xMin >= box->left - kEdge && w.xMax <= box->right + kEdge &&
                     w.yMin >= box->top - kEdge && w.yMax <= box->bottom + kEdge)
-            << "'" << w.text << "' at " << w.xMin << "," << w.yMin << "-" << w.xMax << ","
-            << w.yMax << " leaves its box " << box->left << "," << box->top << "-" << box->right
-            << "," << box->bottom;
+            << "'" << w.text << "' at " << w.xMin << "," << w.yMin << "-" << w.xMax << "," << w.yMax
+            << " leaves its box " << box->left << "," << box->top << "-" << box->right << ","
+            << box->bottom;
         for (std::size_t j = 0; j < words.size(); ++j) {
             if (j != i)
-                EXPECT_FALSE(overlap(w, inks[j])) << "'" << w.text << "' over '" << words[j].text << "'";
+                EXPECT_FALSE(overlap(w, inks[j]))
+                    << "'" << w.text << "' over '" << words[j].text << "'";
         }
     }
 }
@@ -478,7 +503,8 @@ std::vector<std::string> linesOf(const std::string& symbol) {
 // value they carry is the value `qvreturn show` reads.
 void checkBarcodes(const std::string& file, const std::string& pdf, int pages) {
     const std::string prefix = qvtest::env().root + "large";
-    run("pdftoppm", {"-r", "300", "-gray", QString::fromStdString(pdf), QString::fromStdString(prefix)});
+    run("pdftoppm",
+        {"-r", "300", "-gray", QString::fromStdString(pdf), QString::fromStdString(prefix)});
     std::vector<std::string> pgm;
     for (int p = 1; p <= pages; ++p) {
         char name[32];
@@ -504,8 +530,8 @@ void checkBarcodes(const std::string& file, const std::string& pdf, int pages) {
             EXPECT_EQ(shown[form][name], lines[i].substr(tab + 1)) << form << " " << name;
         }
     }
-    for (const char* form : {"USF1040", "USSCHA", "USSCHB", "USSCHC", "USSCHD", "USSCHSE",
-                             "IL1040", "NHDP10"}) {
+    for (const char* form :
+         {"USF1040", "USSCHA", "USSCHB", "USSCHC", "USSCHD", "USSCHSE", "IL1040", "NHDP10"}) {
         SCOPED_TRACE(form);
         const std::set<std::string>& seen = parts[form];
         ASSERT_FALSE(seen.empty());
@@ -539,8 +565,8 @@ TEST(LargeReturnPrint, EveryValueWholeInItsBoxEveryListWholeEveryBarcodeRead) {
             EXPECT_NE(std::string::npos, all.find(entry)) << entry;
     }
     // The dependents, the interest payers and both parts of the sales run over their rows.
-    for (const char* statement : {"See Statement 1", "See Statement 2", "Statement 1: ",
-                                  "Statement 2: "})
+    for (const char* statement :
+         {"See Statement 1", "See Statement 2", "Statement 1: ", "Statement 2: "})
         EXPECT_NE(std::string::npos, all.find(statement)) << statement;
     // Screen-only lines are not printed.
     for (const char* screen : {"Schedule D is required", "Schedule B is required"})

@@ -347,7 +347,7 @@ TEST_F(PrintSelectionTest, PreviewThenPrintPrintsTheSamePagesWithoutASecondDialo
     selection->PrintForm(copyOf("USF1040"), true);
     EXPECT_TRUE(previewShown);
     EXPECT_EQ(0u, pf::pendingDialogCallbacks());
-    EXPECT_EQ(3, pdfPages(pdf)); // both pages of Form 1040 and its barcode page
+    EXPECT_EQ(3, pdfPages(pdf));              // both pages of Form 1040 and its barcode page
     EXPECT_EQ(0, store->GetPrintItemCount()); // the view resets the list at its end
 }
 

@@ -238,8 +238,8 @@ TEST(LayoutImage, CaptionsGetTheFilerAndScreenOnlyFieldsAreLeftOff) {
     const qv::GridPlacement& ssn = byKind['S'];
     const int ruleY = made.maps[0].y(-850);
     EXPECT_EQ(name.box.bottom, ruleY - 3);
-    EXPECT_EQ(name.row, name.box.bottom - 4); // the baseline
-    EXPECT_GT(name.box.left, qv::ImageX(0) + 100); // right of the caption's words
+    EXPECT_EQ(name.row, name.box.bottom - 4);         // the baseline
+    EXPECT_GT(name.box.left, qv::ImageX(0) + 100);    // right of the caption's words
     EXPECT_EQ(name.box.right, qv::ImageX(6500) - 20); // up to the SSN caption
     EXPECT_GT(ssn.box.left, qv::ImageX(6500) + 100);
     EXPECT_EQ(ssn.box.right, qv::ImageX(9300) - 20);

@@ -244,7 +244,7 @@ TEST_F(FederalPagesTest, ElementsInPageOrderWithValuesInTheirBoxes) {
         }
     }
     EXPECT_EQ(images.size(), 2u); // the continuation page has no form image
-    EXPECT_EQ(images[1], 0); // the image comes first, under the values
+    EXPECT_EQ(images[1], 0);      // the image comes first, under the values
 
     // Amounts right-aligned inside their boxes: wages on page 1, taxable income on page 2.
     struct Case {
@@ -396,8 +396,8 @@ TEST_F(FederalPagesTest, FirstPageEntriesPrintInTheirBoxes) {
             if (e.text != value || e.page != box.page)
                 return false;
             if (isFitted(e.type))
-                return e.column >= box.left && e.column + e.width <= box.right &&
-                       e.row > box.top && e.row <= box.bottom;
+                return e.column >= box.left && e.column + e.width <= box.right && e.row > box.top &&
+                       e.row <= box.bottom;
             return isGrid(e.type) && 30 * e.column >= box.left - 30 && 30 * e.column <= box.right &&
                    50 * e.row - 10 > box.top && 50 * e.row - 10 <= box.bottom + 15;
         };

@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kScaleNum = 8; // across: 2400 / 9300 in lowest terms
 constexpr int kScaleDen = 31;
-constexpr int kGridRow = 50;       // down: a page's row pitch becomes the 50-unit grid row
-constexpr int kMaxRowPitch = 300;  // taller boxes are captions or notes, not amount rows
+constexpr int kGridRow = 50;          // down: a page's row pitch becomes the 50-unit grid row
+constexpr int kMaxRowPitch = 300;     // taller boxes are captions or notes, not amount rows
 constexpr int kReservedBottom = 3165; // the barcode band ends clear of the time stamp
 constexpr int kReservedGap = 20;      // between the page's last drawing and the band
 constexpr int kCaptionArea = 1500;    // name and SSN captions sit in a page's head
@@ -324,8 +324,8 @@ void drawLabel(PageWriter& w, const LayoutFont& font, const std::string& label, 
     w.font(chooseFont(font, w.pitch()));
     w.align(pf::TA_LEFT | pf::TA_TOP);
     const int lh = std::max(1, w.lineHeight());
-    const std::vector<std::string> lines = breakLines(
-        label, right - left, ImageX(kLayoutPageWidth) - left, bottom - top < 2 * lh, w);
+    const std::vector<std::string> lines =
+        breakLines(label, right - left, ImageX(kLayoutPageWidth) - left, bottom - top < 2 * lh, w);
     int y = top + ((bottom - top) - lh * int(lines.size())) / 2;
     for (const std::string& line : lines) {
         w.text(left, y, line);
@@ -501,8 +501,7 @@ int LayoutPageOf(std::int32_t top) {
 namespace {
 
 bool sameField(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) ==
                       std::toupper(static_cast<unsigned char>(y));
            });
@@ -521,7 +520,7 @@ char captionKind(const LayoutRecord& r) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return lower.size() <= 40 && lower.find("social security number") != std::string::npos ? 'S'
-                                                                                            : 0;
+                                                                                           : 0;
 }
 
 // The records of screen-only fields, and the texts that label them: a text on the same row
@@ -784,7 +783,8 @@ void LayoutRenderer::caption(const LayoutRecord& r, const FrameRect& fr, int wid
         return;
     const PageMap& map = m_out.maps[std::size_t(fr.page - 1)];
     const int bandBottom = map.y(band);
-    m_captions.emplace_back(&r, captionPlacement(kind, fr, width, bandBottom, ImageX(kLayoutPageWidth)));
+    m_captions.emplace_back(
+        &r, captionPlacement(kind, fr, width, bandBottom, ImageX(kLayoutPageWidth)));
 }
 
 } // namespace

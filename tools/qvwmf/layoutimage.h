@@ -17,9 +17,9 @@
 // (1/6 inch, as the paper forms are ruled), so at the usual pitch of 180 the 11200 units
 // become 3111, starting between y = 50 and 99, above the time stamp at the frame's foot; a
 // page ruled at 220 becomes 2545 units and its fonts shrink by the same share, so that every
-// amount row holds one grid row of text. Within that range each page starts where most of its amount rows fall on
-// the grid: the most common top of its 180-unit entry boxes (mod 180) is placed so that
-// such a box lies exactly round one grid row of text. Rows off that rhythm (after a gap of
+// amount row holds one grid row of text. Within that range each page starts where most of its
+// amount rows fall on the grid: the most common top of its 180-unit entry boxes (mod 180) is placed
+// so that such a box lies exactly round one grid row of text. Rows off that rhythm (after a gap of
 // another height) are then moved by up to 25 units onto the grid too, the space between
 // two such rows stretched or squeezed evenly. Fonts scale with the width, so text keeps its
 // proportions. Layout page p holds the records whose top lies in (-(p-1)*11200, -p*11200].

@@ -28,8 +28,9 @@ int fail(const std::string& message) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage:\n  qvwmf pack OUT.DAT MODULE.DAT [--screen-only=FIELD,...] FORM...\n"
-                         "  qvwmf image LAYOUT PAGE OUT.wmf\n");
+    std::fprintf(stderr,
+                 "usage:\n  qvwmf pack OUT.DAT MODULE.DAT [--screen-only=FIELD,...] FORM...\n"
+                 "  qvwmf image LAYOUT PAGE OUT.wmf\n");
     return 2;
 }
 
