@@ -26,6 +26,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstdlib>
@@ -445,6 +446,34 @@ TEST_F(PrintSelectionTest, APageWindowPrintsToAPdfAndAFailedJobDoesNotStopTheNex
     }
     pf::queueDialogCallback([](QDialog& d) { d.reject(); });
     EXPECT_FALSE(qv::PrintPageWindow(page, nullptr)); // cancelled: no job, no message
+}
+
+// A table wider than the page (a report's many columns of long words) prints whole: the page
+// is drawn smaller, so its last column is on the paper.
+TEST_F(PrintSelectionTest, AReportWiderThanThePagePrintsItsLastColumn) {
+    HtmlWindow page;
+    page.resize(640, 480);
+    std::string row;
+    for (int c = 1; c <= 9; ++c)
+        row += "<td>Column" + std::to_string(c) + "WithALongUnbrokenHeading</td>";
+    ASSERT_TRUE(
+        page.LoadText("<html><body><table border=1><tr>" + row + "</tr></table></body></html>"));
+    const std::string pdf = qvtest::env().root + "wide.pdf";
+    answerDialog([&](CFormcastDialog& d) {
+        d.printerCombo()->setCurrentIndex(d.printerCombo()->count() - 1);
+        d.pdfFileEdit()->setText(QString::fromStdString(pdf));
+    });
+    ASSERT_TRUE(qv::PrintPageWindow(page, nullptr));
+    QProcess p;
+    p.start("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression last(
+        "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>"
+        "Column9WithALongUnbrokenHeading</word>");
+    const auto m = last.match(html);
+    ASSERT_TRUE(m.hasMatch()) << html.toStdString();
+    EXPECT_LE(m.captured(2).toDouble(), 612.0);
 }
 
 // F1 anywhere in a print dialog opens its help topic; the printer labels underline their
