@@ -34,6 +34,7 @@ public:
     // The symbol's printed size in inches (12); false without a symbol or a library that
     // cannot tell.
     bool size(double& width, double& height); // 12
+    bool canTellSize() const { return m_size != nullptr; }
 
 private:
     pf::Library* m_library = nullptr;

@@ -12,6 +12,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@ namespace qv::formcast {
 namespace {
 
 constexpr int kMaxImageBytes = 64 * 1024 * 1024;
+constexpr double kDefaultModuleInches = 0.0085; // the barcode library's own default
 
 struct GridFont {
     const char* face;
@@ -274,6 +276,7 @@ void ElementPainter::barcodeStart() {
     if (CFormManager* fm = pm ? pm->GetFormManager() : nullptr)
         fm->GetModuleName(module, sizeof module);
     m_fixedColumns = std::strcmp(module, "MD") == 0;
+    m_moduleInches = m_fixedColumns ? 0.015 : kDefaultModuleInches;
     if (m_fixedColumns) {
         m_barcode.setLevel(0);
         m_barcode.setModuleInches(0.015);
@@ -295,22 +298,20 @@ static bool unitsPerInch(pf::Dc& dc, double& x, double& y) {
     return true;
 }
 
-// Chooses the most columns whose symbol fits the band's width (so the fewest rows); false
-// when even that symbol is taller than the band. The size found is kept for drawing.
+// Chooses the most columns whose symbol fits the band's width (so the fewest rows): a row
+// is a start pattern, two row indicators, 17 modules a column and a stop pattern, with a
+// quiet zone of two modules each side. False when that symbol is taller than the band. The
+// size found is kept for drawing.
 bool ElementPainter::fitBarcode(int width, int height) {
     double ux = 0, uy = 0;
     if (!unitsPerInch(m_dc, ux, uy))
         return false;
-    double w = 0, h = 0;
-    for (int columns = m_fixedColumns ? 0 : 30; columns >= 0; --columns) {
-        if (columns > 0)
-            m_barcode.setColumns(columns);
-        if (!m_barcode.size(w, h))
-            return false;
-        if (w * ux <= width || columns <= 1 || m_fixedColumns)
-            break;
+    if (!m_fixedColumns) {
+        const double across = width / ux / m_moduleInches;
+        m_barcode.setColumns(std::clamp(int((across - 4 - 69) / 17), 1, 30));
     }
-    if (w * ux > width || h * uy > height)
+    double w = 0, h = 0;
+    if (!m_barcode.size(w, h) || w * ux > width || h * uy > height)
         return false;
     m_symbolWidth = w * ux;
     m_symbolHeight = h * uy;
@@ -324,18 +325,15 @@ void ElementPainter::barcodeDraw(CPrintElement& e) {
     const int y = 50 * e.GetRow() - 50;
     const int rows = std::atoi(e.GetText());
     m_symbolWidth = m_symbolHeight = 0;
-    double w = 0, h = 0;
-    const bool sized = m_barcode.size(w, h);
-    if (rows > 0 && sized && !fitBarcode(30 * e.GetWidth(), 50 * rows)) {
-        m_barcode.clear();
-        return;
-    }
-    if (rows <= 0 && sized) {
-        double ux = 0, uy = 0;
-        if (unitsPerInch(m_dc, ux, uy)) {
-            m_symbolWidth = w * ux;
-            m_symbolHeight = h * uy;
+    double w = 0, h = 0, ux = 0, uy = 0;
+    if (rows > 0 && m_barcode.canTellSize()) {
+        if (!fitBarcode(30 * e.GetWidth(), 50 * rows)) {
+            m_barcode.clear();
+            return;
         }
+    } else if (m_barcode.size(w, h) && unitsPerInch(m_dc, ux, uy)) {
+        m_symbolWidth = w * ux;
+        m_symbolHeight = h * uy;
     }
     if (m_preview)
         previewBarcode(x, y);

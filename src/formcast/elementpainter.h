@@ -45,7 +45,8 @@ private:
     const std::string& m_stamp;
     bool m_preview;
     bool m_fixedColumns = false; // the module chose the symbol's columns itself
-    double m_symbolWidth = 0;    // inches, when the library told the size; else 0
+    double m_moduleInches = 0;
+    double m_symbolWidth = 0; // inches, when the library told the size; else 0
     double m_symbolHeight = 0;
 };
 

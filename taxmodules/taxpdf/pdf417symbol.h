@@ -40,6 +40,11 @@ private:
     std::map<int, std::string> m_lines;
     int m_level = 2;
     bool encodeWith(const std::string& data, int columns, ModuleMatrix& out) const;
+    bool encodeFresh(const std::string& data, ModuleMatrix& out) const;
+
+    // The last symbol made: asking its size and then drawing it encodes once.
+    mutable std::string m_cacheKey;
+    mutable ModuleMatrix m_cache;
 
     double m_moduleInches = 0.0085;
     int m_columns = 0;
