@@ -252,4 +252,48 @@ TEST(LayoutImage, CaptionsGetTheFilerAndScreenOnlyFieldsAreLeftOff) {
                                                "Your social security number"}));
 }
 
+// Text records of a layout's one page, as played.
+std::vector<pf::RecordingDc::Record> textsOf(const std::vector<LayoutRecord>& records) {
+    const qv::LayoutImages made = qv::RenderLayout(records);
+    std::vector<pf::RecordingDc::Record> out;
+    for (const auto& r : play(made.pages[0], nullptr)) {
+        if (r.kind == pf::RecordingDc::Text)
+            out.push_back(r);
+    }
+    return out;
+}
+
+// A line a little wider than a one-line box runs on rather than wrap below the box; a box
+// tall enough for two lines wraps inside its width; no line runs past the page's edge.
+TEST(LayoutImage, TextWrapsInsideTallBoxesAndNeverPastThePageEdge) {
+    const std::string words = "Dependent's social security number";
+    // 9 points: no form face of that size, so playback measures the Arial qvwmf measured.
+    LayoutRecord wide = text(-1000, 0, words.c_str(), 9, 4);
+    wide.box = {-1000, 0, -180, 9300};
+    const auto one = textsOf({header(1), wide});
+    ASSERT_EQ(1u, one.size());
+    // The box a twentieth narrower than the line, in layout units (31 for every 8 of frame).
+    const int narrow = one[0].rect.width() * 31 / 8 * 95 / 100;
+    const struct {
+        int left, height;
+        std::size_t lines;
+    } cases[] = {
+        {1000, 180, 1},                          // runs on by less than a tenth
+        {1000, 400, 2},                          // two lines fit the box: wraps within it
+        {qv::kLayoutPageWidth - narrow, 180, 2}, // would pass the page's right edge: wraps
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.height));
+        LayoutRecord t = wide;
+        t.box = {-1000, c.left, -c.height, narrow};
+        const auto lines = textsOf({header(1), t});
+        EXPECT_EQ(c.lines, lines.size());
+        for (const auto& r : lines) {
+            EXPECT_LE(r.x + r.rect.width(), qv::ImageX(qv::kLayoutPageWidth)) << r.text;
+            if (c.lines == 2)
+                EXPECT_LE(r.x + r.rect.width(), qv::ImageX(c.left + narrow) + 1) << r.text;
+        }
+    }
+}
+
 } // namespace
