@@ -29,7 +29,17 @@ inline constexpr int PET_TIMESTAMP = 7;         // the job's time stamp at the f
 inline constexpr int PET_GRID_BOLD10 = 8;       // Courier New 10 pt bold
 inline constexpr int PET_COURIER10 = 10;        // measured text, 10/12/14/16 pt: 10..13
 inline constexpr int PET_ARIAL10 = 20;          // measured text, 10/12/14/16/48 pt: 20..24
+// Fitted text: Courier New bold from 12, 10, 8 or 6 points (30..33), made smaller down to
+// 5 points and then condensed until it fits; the column is the left x, the row the baseline y
+// and the width the room, all in frame units. PEF_RIGHT and PEF_CENTRE align it in the room.
+inline constexpr int PET_FIT12 = 30;
+inline constexpr int PET_FIT10 = 31;
+inline constexpr int PET_FIT8 = 32;
+inline constexpr int PET_FIT6 = 33;
 inline constexpr int PET_BARCODE_START = 40;
+// The band reserved for the symbol: top-left at grid row and column (x = 30·column,
+// y = 50·row − 50), width columns wide and, when the text holds a number, that many rows
+// high. The symbol is drawn at its real size inside it, with its quiet zone.
 inline constexpr int PET_BARCODE_DRAW = 41;
 inline constexpr int PET_BARCODE_LINE = 42; // row = data line number from 1
 

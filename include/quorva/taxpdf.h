@@ -41,6 +41,9 @@ QUORVA_EXPORT std::uint16_t TAXPDF_10(int kind, void* buffer, int* size);
 // Draws the symbol with its top-left corner x, y inches from the paper's top-left corner;
 // 1 when drawn.
 QUORVA_EXPORT int TAXPDF_56(CBarcodeDevice* device, double x, double y);
+// The symbol's printed size in inches with its quiet zone, at the module size asked for
+// (ordinal 56 draws exactly this size at any resolution); 1 when there is a symbol.
+QUORVA_EXPORT int TAXPDF_12(double* width, double* height);
 
 using TaxpdfClearProc = void (*)();
 using TaxpdfIntProc = void (*)(int);
@@ -48,3 +51,4 @@ using TaxpdfDoubleProc = void (*)(double);
 using TaxpdfLineProc = int (*)(int, const char*, int);
 using TaxpdfBitmapProc = std::uint16_t (*)(int, void*, int*);
 using TaxpdfDrawProc = int (*)(CBarcodeDevice*, double, double);
+using TaxpdfSizeProc = int (*)(double*, double*);

@@ -34,6 +34,7 @@ bool BarcodeLibrary::load(const std::string& path) {
         return false;
     }
     m_library = library;
+    get(m_size, "TAXPDF_12"); // a library without it draws where it is told
     clear();
     return true;
 }
@@ -74,6 +75,10 @@ std::uint16_t BarcodeLibrary::bitmap(void* buffer, int* size) {
 
 int BarcodeLibrary::draw(CBarcodeDevice* device, double x, double y) {
     return m_draw ? m_draw(device, x, y) : 0;
+}
+
+bool BarcodeLibrary::size(double& width, double& height) {
+    return m_size && m_size(&width, &height) == 1 && width > 0 && height > 0;
 }
 
 } // namespace qv::formcast

@@ -31,6 +31,10 @@ public:
     void setResolution(int dotsPerInch);                  // 66
     std::uint16_t bitmap(void* buffer, int* size);        // 10
     int draw(CBarcodeDevice* device, double x, double y); // 56
+    // The symbol's printed size in inches (12); false without a symbol or a library that
+    // cannot tell.
+    bool size(double& width, double& height); // 12
+    bool canTellSize() const { return m_size != nullptr; }
 
 private:
     pf::Library* m_library = nullptr;
@@ -42,6 +46,7 @@ private:
     TaxpdfIntProc m_resolution = nullptr;
     TaxpdfBitmapProc m_bitmap = nullptr;
     TaxpdfDrawProc m_draw = nullptr;
+    TaxpdfSizeProc m_size = nullptr;
 };
 
 } // namespace qv::formcast

@@ -12,7 +12,9 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -21,6 +23,7 @@ namespace qv::formcast {
 namespace {
 
 constexpr int kMaxImageBytes = 64 * 1024 * 1024;
+constexpr double kDefaultModuleInches = 0.0085; // the barcode library's own default
 
 struct GridFont {
     const char* face;
@@ -160,6 +163,10 @@ bool ElementPainter::draw(CPrintElement& e) {
         barcodeDraw(e);
         return true;
     default:
+        if (type >= PET_FIT12 && type <= PET_FIT6) {
+            fittedText(e, type);
+            return true;
+        }
         measuredText(e, type);
         return true;
     }
@@ -204,6 +211,42 @@ void ElementPainter::measuredText(CPrintElement& e, int type) {
     m_dc.textOut(x, 50 * e.GetRow() - 10, text);
 }
 
+// Text that must stay whole in its room: the largest size from the type's start down to
+// 5 points that fits, then the characters closer together.
+void ElementPainter::fittedText(CPrintElement& e, int type) {
+    constexpr int kMinPoints = 5;
+    static constexpr int kStart[] = {12, 10, 8, 6};
+    const std::string text = e.GetText();
+    const int room = e.GetWidth();
+    if (text.empty() || room <= 0)
+        return;
+    int points = kStart[type - PET_FIT12];
+    m_font.select(m_dc, FormFont::Request("Courier New", points, true, false));
+    int width = m_dc.textExtent(text).cx;
+    if (width > room) {
+        // Courier's width grows with its size: one step finds the size that fits.
+        points = std::max(kMinPoints, points * room / std::max(1, width));
+        m_font.select(m_dc, FormFont::Request("Courier New", points, true, false));
+        width = m_dc.textExtent(text).cx;
+    }
+    int x = e.GetColumn();
+    const int y = e.GetRow();
+    if (width <= room) {
+        if (e.TestFlag(PEF_RIGHT))
+            x += room - width;
+        else if (e.TestFlag(PEF_CENTRE))
+            x += (room - width) / 2;
+        m_dc.textOut(x, y, text);
+        return;
+    }
+    const int glyph = m_dc.textExtent("M").cx;
+    const double advance = double(room - glyph) / double(std::max<std::size_t>(1, text.size() - 1));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != ' ')
+            m_dc.textOut(x + int(std::lround(advance * double(i))), y, std::string(1, text[i]));
+    }
+}
+
 void ElementPainter::timeStamp() {
     m_font.select(m_dc, FormFont::Request("Courier New", 8, false, false));
     m_dc.textOut((2550 - m_dc.textExtent(m_stamp).cx) / 2, 3200, m_stamp);
@@ -232,7 +275,9 @@ void ElementPainter::barcodeStart() {
     CPrintManager* pm = m_item.GetPrintManager();
     if (CFormManager* fm = pm ? pm->GetFormManager() : nullptr)
         fm->GetModuleName(module, sizeof module);
-    if (std::strcmp(module, "MD") == 0) {
+    m_fixedColumns = std::strcmp(module, "MD") == 0;
+    m_moduleInches = m_fixedColumns ? 0.015 : kDefaultModuleInches;
+    if (m_fixedColumns) {
         m_barcode.setLevel(0);
         m_barcode.setModuleInches(0.015);
         m_barcode.setColumns(10);
@@ -241,9 +286,55 @@ void ElementPainter::barcodeStart() {
     }
 }
 
+// Frame units per inch of paper across and down, from the device's own mapping.
+static bool unitsPerInch(pf::Dc& dc, double& x, double& y) {
+    const pf::Dc::DeviceInfo& info = dc.deviceInfo();
+    const pf::Point a = dc.lpToDp(pf::Point{0, 0});
+    const pf::Point b = dc.lpToDp(pf::Point{10000, 10000});
+    if (info.dpiX <= 0 || info.dpiY <= 0 || a.x == b.x || a.y == b.y)
+        return false;
+    x = 10000.0 * info.dpiX / std::abs(b.x - a.x);
+    y = 10000.0 * info.dpiY / std::abs(b.y - a.y);
+    return true;
+}
+
+// Chooses the most columns whose symbol fits the band's width (so the fewest rows): a row
+// is a start pattern, two row indicators, 17 modules a column and a stop pattern, with a
+// quiet zone of two modules each side. False when that symbol is taller than the band. The
+// size found is kept for drawing.
+bool ElementPainter::fitBarcode(int width, int height) {
+    double ux = 0, uy = 0;
+    if (!unitsPerInch(m_dc, ux, uy))
+        return false;
+    if (!m_fixedColumns) {
+        const double across = width / ux / m_moduleInches;
+        m_barcode.setColumns(std::clamp(int((across - 4 - 69) / 17), 1, 30));
+    }
+    double w = 0, h = 0;
+    if (!m_barcode.size(w, h) || w * ux > width || h * uy > height)
+        return false;
+    m_symbolWidth = w * ux;
+    m_symbolHeight = h * uy;
+    return true;
+}
+
+// A band of known rows holds the symbol at its real size or nothing: a symbol never runs over
+// the page's lines or off the paper. Without a band height the symbol goes where it is told.
 void ElementPainter::barcodeDraw(CPrintElement& e) {
     const int x = 30 * e.GetColumn();
     const int y = 50 * e.GetRow() - 50;
+    const int rows = std::atoi(e.GetText());
+    m_symbolWidth = m_symbolHeight = 0;
+    double w = 0, h = 0, ux = 0, uy = 0;
+    if (rows > 0 && m_barcode.canTellSize()) {
+        if (!fitBarcode(30 * e.GetWidth(), 50 * rows)) {
+            m_barcode.clear();
+            return;
+        }
+    } else if (m_barcode.size(w, h) && unitsPerInch(m_dc, ux, uy)) {
+        m_symbolWidth = w * ux;
+        m_symbolHeight = h * uy;
+    }
     if (m_preview)
         previewBarcode(x, y);
     else
@@ -260,8 +351,13 @@ void ElementPainter::previewBarcode(int x, int y) {
     if (m_barcode.bitmap(bytes.data(), &size) != 1)
         return;
     const QImage image = barcodeImage(bytes);
-    if (!image.isNull())
-        m_dc.drawImage({x, y, x + image.width(), y + image.height()}, image);
+    if (image.isNull())
+        return;
+    // Drawn at the size the printer draws it; a library that cannot tell its size gets one
+    // frame unit per bitmap pixel.
+    const int w = m_symbolWidth > 0 ? int(std::lround(m_symbolWidth)) : image.width();
+    const int h = m_symbolHeight > 0 ? int(std::lround(m_symbolHeight)) : image.height();
+    m_dc.drawImage({x, y, x + w, y + h}, image);
 }
 
 void ElementPainter::printBarcode(int x, int y) {

@@ -29,10 +29,12 @@ public:
 private:
     bool gridText(CPrintElement& e, int type);
     void measuredText(CPrintElement& e, int type);
+    void fittedText(CPrintElement& e, int type);
     void timeStamp();
     bool pageImage(CPrintElement& e);
     void barcodeStart();
     void barcodeDraw(CPrintElement& e);
+    bool fitBarcode(int width, int height);
     void previewBarcode(int x, int y);
     void printBarcode(int x, int y);
 
@@ -42,6 +44,10 @@ private:
     BarcodeLibrary& m_barcode;
     const std::string& m_stamp;
     bool m_preview;
+    bool m_fixedColumns = false; // the module chose the symbol's columns itself
+    double m_moduleInches = 0;
+    double m_symbolWidth = 0; // inches, when the library told the size; else 0
+    double m_symbolHeight = 0;
 };
 
 } // namespace qv::formcast

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -55,7 +57,7 @@ const char* helpTopicOf(int templateId) {
     case CFormcastDialog::kCustomPrintSmall:
         return "Custom Print";
     default:
-        return "";
+        return "printer problems";
     }
 }
 
@@ -99,6 +101,9 @@ CFormcastDialog::CFormcastDialog(int templateId, bool offerPreview, QWidget* par
     connect(ok, &QPushButton::clicked, this, &CFormcastDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &CFormcastDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] { showHelp(); });
+    // F1 asks for the same help as the button, wherever the focus is in the dialog.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] { showHelp(); });
     m_layout->addWidget(buttons);
 }
 
@@ -115,7 +120,14 @@ void CFormcastDialog::buildPrinterGroup() {
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(m_printer, 1);
     nameRow->addWidget(properties);
-    form->addRow(QStringLiteral("&Name:"), nameRow);
+    // A row of several widgets gets no buddy from the form layout: without one the label
+    // would show its "&" instead of underlining the key.
+    const auto label = [group](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(QString::fromLatin1(text), group);
+        l->setBuddy(buddy);
+        return l;
+    };
+    form->addRow(label("&Name:", m_printer), nameRow);
 
     m_pdfFile = new QLineEdit(group);
     pf::setCtrlId(m_pdfFile, IdPdfFile);
@@ -124,7 +136,7 @@ void CFormcastDialog::buildPrinterGroup() {
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(m_pdfFile, 1);
     fileRow->addWidget(browseButton);
-    form->addRow(QStringLiteral("&File name:"), fileRow);
+    form->addRow(label("&File name:", m_pdfFile), fileRow);
     m_layout->addWidget(group);
 
     QPrinter& printer = pf::appPrinter();

@@ -20,7 +20,13 @@ constexpr const char* kNoDriver =
     "Unable to load the printer driver.\n\nDo you want to use Windows "
     "Help to troubleshoot the printer?";
 
-void askAboutDriver() {
+// A PDF file that cannot be written says so; a system printer that refuses the job offers
+// the troubleshooting help.
+void askAboutDriver(const QPrinter& printer) {
+    if (const std::string pdf = pf::pdfFailureText(printer); !pdf.empty()) {
+        pf::messageBox(pdf, pf::MB_OK | pf::MB_ICONSTOP);
+        return;
+    }
     if (pf::messageBox(kNoDriver, pf::MB_YESNO | pf::MB_ICONSTOP) != pf::IDYES)
         return;
     AppContext* app = AppContext::instance();
@@ -55,17 +61,17 @@ int CFormcastView::run(bool preview) {
 
 int CFormcastView::print() {
     PrintPages pages(m_modules, m_store, *m_library->caster());
-    QPrinter& printer = pf::appPrinter();
-    printer.setDocName(QStringLiteral("Quorva 2002"));
-    const int printed = pages.printAll(printer, false);
+    const std::unique_ptr<QPrinter> printer = pf::jobPrinter();
+    const int printed = pages.printAll(*printer, false);
     if (printed < 0)
-        askAboutDriver();
+        askAboutDriver(*printer);
     return printed;
 }
 
 int CFormcastView::previewThenPrint() {
+    const std::unique_ptr<QPrinter> shown = pf::jobPrinter();
     PrintPreviewDialog preview(
-        pf::appPrinter(),
+        *shown,
         [this](QPrinter& printer) {
             PrintPages pages(m_modules, m_store, *m_library->caster());
             pages.printAll(printer, true);

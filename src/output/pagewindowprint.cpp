@@ -1,30 +1,35 @@
 #include "output/pagewindowprint.h"
 
 #include "html/window/htmlwindow.h"
+#include "output/formcastdialog.h"
 #include "platform/appprinter.h"
 #include "platform/dialogs.h"
+#include "platform/messagebox.h"
 
-#include <QPrintDialog>
 #include <QPrinter>
 
 namespace qv {
 
 bool PrintPageWindow(HtmlWindow& window, QWidget* parent, int headerKind) {
-    QPrintDialog dialog(&pf::appPrinter(), parent);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    CFormcastDialog dialog(CFormcastDialog::kPrint, false, parent);
     if (pf::execDialog(dialog) != QDialog::Accepted)
         return false;
-    // Asked again: the program's printer keeps its own say over where the job goes.
-    QPrinter& printer = pf::appPrinter();
-    printer.setPrintRange(QPrinter::AllPages);
+    const std::unique_ptr<QPrinter> printer = pf::jobPrinter();
+    printer->setPrintRange(QPrinter::AllPages);
     const int kept = window.headerKind();
     if (headerKind >= 0)
         window.setHeaderKind(headerKind);
-    const int pages = window.PrintPage(&printer, 1, 10000, true);
+    const int pages = window.PrintPage(printer.get(), 1, 10000, true);
     window.setHeaderKind(kept);
-    return pages > 0;
+    if (pages > 0)
+        return true;
+    const std::string pdf = pf::pdfFailureText(*printer);
+    pf::messageBox(pdf.empty() ? "Unable to print to the printer \"" +
+                                     printer->printerName().toLocal8Bit().toStdString() +
+                                     "\". Check that it is ready, or print to a PDF file."
+                               : pdf,
+                   pf::MB_OK | pf::MB_ICONSTOP);
+    return false;
 }
 
 } // namespace qv

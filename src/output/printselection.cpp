@@ -156,7 +156,11 @@ bool PrintSelection::askUnavailableForms(CTaxModule* module) {
     if (list.empty())
         return true;
     UnavailableFormsDlg dialog(list, m_frame);
-    return pf::execDialog(dialog) == UnavailableFormsDlg::kPrint;
+    const int answer = pf::execDialog(dialog);
+    // Updating is the way to the missing forms: the check starts and the print waits for it.
+    if (answer == UnavailableFormsDlg::kCheckForUpdates && checkForUpdates)
+        checkForUpdates();
+    return answer == UnavailableFormsDlg::kPrint;
 }
 
 // Answers true when the user wants to change the printer settings (the dialog comes again).
@@ -354,11 +358,14 @@ void PrintSelection::PrintFieldDetails(CField* field, const void* block, int siz
         m_store.ResetPrintItems();
         return;
     }
-    QPrinter& printer = pf::appPrinter();
+    const std::unique_ptr<QPrinter> job = pf::jobPrinter();
+    QPrinter& printer = *job;
     {
         pf::Dc dc(static_cast<QPaintDevice*>(&printer));
         if (!dc.painter() || !dc.painter()->isActive()) {
-            pf::messageBox(kNoDriver, pf::MB_YESNO | pf::MB_ICONSTOP);
+            const std::string pdf = pf::pdfFailureText(printer);
+            pf::messageBox(pdf.empty() ? kNoDriver : pdf,
+                           pf::MB_ICONSTOP | (pdf.empty() ? pf::MB_YESNO : pf::MB_OK));
         } else {
             PrintPages pages(m_modules, m_store, *library.caster());
             bool first = true;
@@ -385,7 +392,7 @@ void PrintSelection::PrintFieldDetails(CField* field, const void* block, int siz
 std::string PrintSelection::customEntryText(CTaxModule& module, CFormCopy& copy) const {
     const int form = copy.GetFormIndex();
     std::string title = module.GetFormTitle(form);
-    if (module.IsFederal() && pf::upper(module.GetFormName(form)) == "USF1040EZ")
+    if (module.IsFederal() && pf::upper(module.GetFormName(form)) == "USF1040")
         title = "Form 1040, 1040A or 1040EZ";
     std::string text = module.GetModuleTitle() + " " + title;
     const std::string copyTitle = module.GetCopyTitle(&copy);
@@ -409,7 +416,9 @@ void PrintSelection::fillCustomLists() {
                     if (fm->GetCategoryOrder(form, category) != p)
                         continue;
                     const std::string name = pf::upper(m->GetFormName(form));
-                    if (m->IsFederal() && (name == "USF1040" || name == "USF1040A"))
+                    // One entry stands for the main federal form: the Form 1040 the
+                    // return prints and files, not a bare 1040A or 1040EZ page.
+                    if (m->IsFederal() && (name == "USF1040A" || name == "USF1040EZ"))
                         continue;
                     for (int ordinal = 1; ordinal <= fm->GetCopyCount(form); ++ordinal) {
                         if (CFormCopy* copy = fm->GetFormCopy(form, ordinal))

@@ -42,6 +42,8 @@ public:
 
     // Runs the print view over the finished print list; tests look at the list here instead.
     std::function<int(bool preview)> runView;
+    // Starts the program's update check: the unavailable-forms warning's way to the forms.
+    std::function<void()> checkForUpdates;
 
     // The texts of "StopPrint" modules, run together; empty when every form can print.
     std::string UnavailableForms(CTaxModule* module) const;

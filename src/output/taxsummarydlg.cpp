@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -154,7 +155,7 @@ bool CTaxSummary::print() {
             module ? module->formManager()->FindFormCopy(ref.form, ref.copy) : nullptr;
         CLayoutPrinter printer;
         printed = copy && printer.load(*module, ref.form, *copy) &&
-                  printer.print(pf::appPrinter(), CLayoutPrinter::dateTimeSetting());
+                  printer.print(*pf::jobPrinter(), CLayoutPrinter::dateTimeSetting());
     }
     activateWindow();
     return printed;

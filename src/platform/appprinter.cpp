@@ -42,4 +42,30 @@ QPrinter& appPrinter() {
     return *printer;
 }
 
+std::unique_ptr<QPrinter> jobPrinter() {
+    const QPrinter& settings = appPrinter();
+    auto job = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (settings.outputFormat() == QPrinter::PdfFormat) {
+        job->setOutputFormat(QPrinter::PdfFormat);
+        job->setOutputFileName(settings.outputFileName());
+    } else {
+        job->setOutputFormat(QPrinter::NativeFormat);
+        job->setPrinterName(settings.printerName());
+    }
+    job->setPageLayout(settings.pageLayout());
+    job->setFullPage(settings.fullPage());
+    job->setCopyCount(settings.copyCount());
+    job->setDocName(QStringLiteral("Quorva 2002"));
+    return job;
+}
+
+std::string pdfFailureText(const QPrinter& printer) {
+    if (printer.outputFormat() != QPrinter::PdfFormat)
+        return {};
+    return "Unable to write the PDF file \"" +
+           printer.outputFileName().toLocal8Bit().toStdString() +
+           "\".\n\nCheck that its folder exists and that you may write there, or choose "
+           "another file in the Print window.";
+}
+
 } // namespace pf

@@ -269,7 +269,7 @@ bool CFormsView::PrintCopy() {
     CLayoutPrinter printer;
     if (!printer.load(*mod, m_page->fieldRef().form, *copy))
         return false;
-    return printer.print(pf::appPrinter(), CLayoutPrinter::dateTimeSetting());
+    return printer.print(*pf::jobPrinter(), CLayoutPrinter::dateTimeSetting());
 }
 
 bool CFormsView::CloseForm() {
@@ -411,7 +411,8 @@ bool CFormsView::RunCommand(int id) {
     case formcmd::IdPrintForm:
         return PrintCopy();
     case formcmd::IdPrintPreview: {
-        QPrintPreviewDialog preview(&pf::appPrinter(), this);
+        const std::unique_ptr<QPrinter> shown = pf::jobPrinter();
+        QPrintPreviewDialog preview(shown.get(), this);
         connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* printer) {
             CLayoutPrinter layout;
             if (module() && m_page->copy() &&

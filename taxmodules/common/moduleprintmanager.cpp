@@ -1,5 +1,6 @@
 #include "moduleprintmanager.h"
 
+#include "barcodeplan.h"
 #include "modulesettings.h"
 #include "moduletext.h"
 #include "printvalue.h"
@@ -134,77 +135,314 @@ const std::vector<GridPlace>& ModulePrintManager::placesOf(const std::string& na
     return it->second;
 }
 
+struct ModulePrintManager::PageText {
+    int type;
+    unsigned flags;
+    int page, row, column, width;
+    std::string text;
+};
+
+namespace {
+
+// The text of a field of the copy by name; "" when the form has no such field.
+std::string fieldText(CFormCopy* copy, const char* name) {
+    CFormManager* fm = copy ? copy->GetFormManager() : nullptr;
+    const int number = fm ? fm->FindField(copy->GetFormIndex(), name, 0) : 0;
+    CField* field = number > 0 ? copy->GetField(number) : nullptr;
+    char buf[256] = {};
+    if (field)
+        field->GetText(buf, sizeof buf);
+    return buf;
+}
+
+// The filer's Form 1040 in the federal form manager (the module's own for the federal one).
+CFormCopy* filerCopy(CFormManager* federal, CFormManager* own) {
+    for (CFormManager* fm : {federal, own}) {
+        const int form = fm ? fm->FindForm("USF1040") : 0;
+        if (CFormCopy* copy = form ? fm->GetFormCopy(form, 1) : nullptr)
+            return copy;
+    }
+    return nullptr;
+}
+
+std::string joined(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& w : words) {
+        if (w.empty())
+            continue;
+        if (!out.empty())
+            out += ' ';
+        out += w;
+    }
+    return out;
+}
+
+bool estimatedOrWorksheet(CFormCopy* copy) {
+    CFormManager* fm = copy->GetFormManager();
+    const int form = copy->GetFormIndex();
+    for (int n = 1; fm && n <= fm->GetFieldCount(form); ++n) {
+        CField* field = copy->GetField(n);
+        if (field && field->TestFlag(FF_ESTIMATED))
+            return true;
+    }
+    return fm && fm->GetCategoryOrder(form, CAT_WORKSHEETS) > 0;
+}
+
+int gridPoints(int elementType) {
+    return elementType == PET_GRID_BOLD8 ? 8 : elementType == PET_GRID_BOLD10 ? 10 : 12;
+}
+
+// Courier's capitals and digits rise 0.62 em above the baseline; commas and parentheses
+// reach 0.22 em below it.
+constexpr int kRisePercent = 62;
+constexpr int kDropPercent = 22;
+
+int emOf(int points) {
+    return points * 300 / 72;
+}
+
+bool hasBox(const GridPlace& p) {
+    return p.box.bottom > p.box.top && p.box.right > p.box.left;
+}
+
+// Whether the letters of the place's grid row lie inside its box (a place from a file
+// without boxes always fits).
+bool rowFitsBox(const GridPlace& p, int points) {
+    if (!hasBox(p))
+        return true;
+    const int baseline = 50 * p.row - 10;
+    const int em = emOf(points);
+    return baseline - em * kRisePercent / 100 >= p.box.top - 1 &&
+           baseline + em * kDropPercent / 100 <= p.box.bottom + 1;
+}
+
+// The largest fitted size, at most the grid's, whose letters stand in the box's height.
+int fittedType(const GridPlace& p, int points) {
+    const int height = hasBox(p) ? p.box.bottom - p.box.top - 4 : 1000;
+    for (int type = PET_FIT12; type < PET_FIT6; ++type) {
+        const int start = 12 - 2 * (type - PET_FIT12);
+        if (start <= points && emOf(start) * (kRisePercent + kDropPercent) / 100 <= height)
+            return type;
+    }
+    return PET_FIT6;
+}
+
+} // namespace
+
+// The names as the module combines them for the return's heading ("John & Mary Doe").
+std::string ModulePrintManager::filerNames() const {
+    CFormCopy* copy = filerCopy(m_federalFm, m_fm);
+    if (!copy)
+        return {};
+    const std::string combined = fieldText(copy, "CombNames");
+    return combined.empty() ? joined({fieldText(copy, "FNAME"), fieldText(copy, "LNAME")})
+                            : combined;
+}
+
+std::string ModulePrintManager::filerSsn() const {
+    CFormCopy* copy = filerCopy(m_federalFm, m_fm);
+    return copy ? fieldText(copy, "SSN") : std::string();
+}
+
+void ModulePrintManager::addFilerText(const GridPlace& place, std::vector<PageText>& out) {
+    const std::string text = place.kind == 'N' ? filerNames() : filerSsn();
+    if (!text.empty())
+        out.push_back(
+            {place.elementType, 0, place.page, place.row, place.column, place.width, text});
+}
+
+// One value in its place, and its barcode line. A value too wide for its box is fitted into
+// the box in a smaller or condensed face, never cut: the paper and the barcode carry it whole.
+void ModulePrintManager::addValue(CFormCopy* copy, const GridPlace& place,
+                                  const Overrides& overrides, std::vector<PageText>& out,
+                                  std::vector<std::string>& barcode) {
+    if (const auto it = overrides.find({upperName(place.field), place.element});
+        it != overrides.end()) {
+        // A row given over to the reference to a statement: not a value of the form, so the
+        // barcode does not carry it.
+        if (!it->second.empty())
+            out.push_back({PET_FIT10, 0, place.page, 50 * place.row - 10, 30 * place.column - 13,
+                           30 * place.width, it->second});
+        return;
+    }
+    CFormManager* fm = copy->GetFormManager();
+    const int form = copy->GetFormIndex();
+    int number = 0;
+    if (place.kind == 'H') {
+        const int first = fm->FindField(form, place.field.c_str(), 0);
+        number = first > 0 ? first + place.element : 0;
+    } else {
+        number = fm->FindField(form, place.field.c_str(), place.element);
+    }
+    CField* field = number > 0 ? copy->GetField(number) : nullptr;
+    const std::string text = printValueText(field, place);
+    if (text.empty())
+        return;
+    const int type = field->GetType();
+    unsigned flags = 0;
+    int elementType = place.elementType;
+    if (place.kind == 'E' && (type == FT_MONEY || type == FT_INTEGER || type == FT_DECIMAL))
+        flags = PEF_RIGHT;
+    else if (place.align == 1 || place.kind == 'H')
+        flags = PEF_CENTRE;
+    else if (place.align == 2)
+        flags = PEF_RIGHT;
+    // Names and addresses print in the normal weight; amounts and marks in bold.
+    if (place.kind == 'E' && elementType == PET_GRID_BOLD12 && type >= FT_TEXT && type <= 11)
+        elementType = PET_GRID12;
+    const int points = gridPoints(elementType);
+    if (int(text.size()) <= charactersThatFit(place) && rowFitsBox(place, points)) {
+        out.push_back({elementType, flags, place.page, place.row, place.column, place.width, text});
+    } else {
+        // On the box's own baseline when the grid row does not stand inside it.
+        const int type = fittedType(place, points);
+        const int baseline =
+            rowFitsBox(place, points)
+                ? 50 * place.row - 10
+                : place.box.bottom - 2 - emOf(12 - 2 * (type - PET_FIT12)) * kDropPercent / 100;
+        const int x = 30 * place.column - 13 + (elementType == PET_GRID_BOLD12_SHIFT ? 15 : 0);
+        out.push_back({type, flags, place.page, baseline, x, 30 * place.width, text});
+    }
+    // The barcode carries the value as the program shows it: a loss the paper puts in
+    // parentheses reads with a minus sign.
+    std::string coded = text;
+    if (type == FT_MONEY && coded.size() > 2 && coded.front() == '(' && coded.back() == ')')
+        coded = "-" + coded.substr(1, coded.size() - 2);
+    const bool indexed = place.kind != 'H' && place.element > 0;
+    barcode.push_back(place.field + (indexed ? "(" + std::to_string(place.element) + ")" : "") +
+                      "\t" + coded);
+}
+
 // One item per copy: page by page, the page image, the values in their places, the stamp.
 // Worksheets and copies holding estimated amounts are marked not for filing.
 void ModulePrintManager::addImageCopy(CFormCopy* copy, const std::string& name) {
-    CFormManager* fm = copy->GetFormManager();
-    const int form = copy->GetFormIndex();
     const int pages = m_images.pageCount(name);
     ModulePrintItem* item = add(kImageKind, copy);
-    bool estimated = false;
-    for (int n = 1; fm && n <= fm->GetFieldCount(form) && !estimated; ++n) {
-        CField* field = copy->GetField(n);
-        estimated = field && field->TestFlag(FF_ESTIMATED);
-    }
-    if (estimated || (fm && fm->GetCategoryOrder(form, CAT_WORKSHEETS) > 0))
+    if (estimatedOrWorksheet(copy))
         item->setFlags(PIF_NOTFORFILING);
-    const bool stamp = stampPages();
-    const std::vector<GridPlace>& places = placesOf(name);
-    std::vector<std::string> barcode = {upperName(name) + "\t" + std::to_string(m_options.taxYear)};
-    for (int page = 1; page <= pages; ++page) {
-        item->addElement(PET_IMAGE, 0, page, 0, 0, 0, name + "." + std::to_string(page));
-        for (const GridPlace& place : places) {
-            if (place.page != page || !fm)
-                continue;
-            int number = 0;
-            if (place.kind == 'H') {
-                const int first = fm->FindField(form, place.field.c_str(), 0);
-                number = first > 0 ? first + place.element : 0;
-            } else {
-                number = fm->FindField(form, place.field.c_str(), place.element);
-            }
-            CField* field = number > 0 ? copy->GetField(number) : nullptr;
-            std::string text = printValueText(field, place);
-            if (text.empty())
-                continue;
-            const int type = field->GetType();
-            unsigned flags = 0;
-            int elementType = place.elementType;
-            if (place.kind == 'E' && (type == FT_MONEY || type == FT_INTEGER || type == FT_DECIMAL))
-                flags = PEF_RIGHT;
-            else if (place.align == 1 || place.kind == 'H')
-                flags = PEF_CENTRE;
-            else if (place.align == 2)
-                flags = PEF_RIGHT;
-            // Names and addresses print in the normal weight; amounts and marks in bold.
-            if (place.kind == 'E' && elementType == PET_GRID_BOLD12 && type >= FT_TEXT &&
-                type <= 11)
-                elementType = PET_GRID12;
-            // An amount too wide for its box runs further left rather than lose digits.
-            if (flags != PEF_RIGHT)
-                text = text.substr(0, std::size_t(charactersThatFit(place)));
-            item->addElement(elementType, flags, page, place.row, place.column, place.width, text);
-            const bool indexed = place.kind != 'H' && place.element > 0;
-            barcode.push_back(place.field +
-                              (indexed ? "(" + std::to_string(place.element) + ")" : "") + "\t" +
-                              text);
-        }
-        if (stamp)
-            item->addElement(PET_TIMESTAMP, 0, page, 0, 0, 0, "");
-        if (page == pages)
-            addBarcode(*item, name, page, barcode);
+    std::vector<PageText> texts;
+    std::vector<std::string> barcode;
+    std::vector<GridPlace> bands;
+    std::vector<std::pair<const PrintList*, std::vector<CFormCopy*>>> longLists;
+    const Overrides overrides = listReferences(copy, name, longLists);
+    for (const GridPlace& place : placesOf(name)) {
+        if (place.page < 1 || place.page > pages)
+            continue;
+        if (place.kind == 'B')
+            bands.push_back(place);
+        else if (place.kind == 'N' || place.kind == 'S')
+            addFilerText(place, texts);
+        else if (copy->GetFormManager())
+            addValue(copy, place, overrides, texts, barcode);
+    }
+    int page = addPages(*item, name, pages, texts, barcode, bands);
+    for (std::size_t n = 0; n < longLists.size(); ++n) {
+        const auto& [list, copies] = longLists[n];
+        StatementHeading heading;
+        heading.title = "Statement " + std::to_string(n + 1) + ": " + formTitle(name) + " (" +
+                        std::to_string(m_options.taxYear) + "), " + list->title;
+        heading.names = filerNames();
+        heading.ssn = filerSsn();
+        page = AddListStatement(*item, page + 1, heading, *list, copies, stampPages());
     }
 }
 
-void ModulePrintManager::addBarcode(ModulePrintItem& item, const std::string& form, int page,
-                                    const std::vector<std::string>& lines) {
-    const auto it = m_options.barcodes.find(upperName(form));
-    if (it == m_options.barcodes.end())
-        return;
+std::string ModulePrintManager::formTitle(const std::string& form) const {
+    char title[QV_LONGTEXT_SIZE] = {};
+    const int index = m_fm ? m_fm->FindForm(form.c_str()) : 0;
+    if (index > 0)
+        m_fm->GetFormTitle(title, sizeof title, index);
+    return title[0] ? title : form;
+}
+
+// The lists of the form longer than its rows: their last row on the form names the statement
+// that carries the whole list.
+ModulePrintManager::Overrides ModulePrintManager::listReferences(
+    CFormCopy* copy, const std::string& form,
+    std::vector<std::pair<const PrintList*, std::vector<CFormCopy*>>>& longLists) {
+    Overrides out;
+    for (const PrintList& list : m_options.lists) {
+        if (!sameName(list.form, form) || list.rows < 1 || list.rowFields.empty())
+            continue;
+        std::vector<CFormCopy*> copies = ListCopies(copy->GetFormManager(), list);
+        if (int(copies.size()) <= list.rows)
+            continue;
+        longLists.emplace_back(&list, std::move(copies));
+        const std::string reference = "See Statement " + std::to_string(longLists.size());
+        for (std::size_t k = 0; k < list.rowFields.size(); ++k)
+            out[{upperName(list.rowFields[k]), list.rows - 1}] = k == 0 ? reference : "";
+    }
+    return out;
+}
+
+namespace {
+
+void addSymbol(ModulePrintItem& item, int page, const GridPlace& band,
+               const std::vector<std::string>& lines) {
     item.addElement(PET_BARCODE_START, 0, page, 0, 0, 0, "");
     for (std::size_t i = 0; i < lines.size(); ++i)
         item.addElement(PET_BARCODE_LINE, 0, page, int(i + 1), 0, 0, lines[i]);
-    item.addElement(PET_BARCODE_DRAW, 0, page, it->second.row, it->second.column, 0, "");
+    const int rows = (band.box.bottom - (50 * band.row - 50)) / 50;
+    item.addElement(PET_BARCODE_DRAW, 0, page, band.row, band.column, band.width,
+                    std::to_string(rows));
+}
+
+GridPlace continuationBand() {
+    GridPlace band;
+    band.kind = 'B';
+    band.box = ContinuationBand();
+    band.row = (band.box.top + 50) / 50;
+    band.column = band.box.left / 30;
+    band.width = (band.box.right - band.box.left) / 30;
+    return band;
+}
+
+} // namespace
+
+// The pages of an image item in order; a barcoded form's symbols go in its pages' bands, and
+// what they cannot hold on continuation pages that name the form and the filer.
+int ModulePrintManager::addPages(ModulePrintItem& item, const std::string& form, int pages,
+                                 const std::vector<PageText>& texts,
+                                 const std::vector<std::string>& barcode,
+                                 const std::vector<GridPlace>& bands) {
+    std::vector<BarcodeSymbol> symbols;
+    if (m_options.barcodes.count(upperName(form))) {
+        std::vector<FrameBox> boxes;
+        for (const GridPlace& band : bands)
+            boxes.push_back(band.box);
+        symbols = PlanBarcode(upperName(form), m_options.taxYear, barcode, boxes);
+    }
+    const bool stamp = stampPages();
+    for (int page = 1; page <= pages; ++page) {
+        item.addElement(PET_IMAGE, 0, page, 0, 0, 0, form + "." + std::to_string(page));
+        for (const PageText& t : texts) {
+            if (t.page == page)
+                item.addElement(t.type, t.flags, page, t.row, t.column, t.width, t.text);
+        }
+        if (stamp)
+            item.addElement(PET_TIMESTAMP, 0, page, 0, 0, 0, "");
+        for (const BarcodeSymbol& symbol : symbols) {
+            if (symbol.band >= 0 && bands[std::size_t(symbol.band)].page == page)
+                addSymbol(item, page, bands[std::size_t(symbol.band)], symbol.lines);
+        }
+    }
+    int page = pages;
+    for (const BarcodeSymbol& symbol : symbols) {
+        if (symbol.band >= 0)
+            continue;
+        ++page;
+        item.addElement(PET_ARIAL10 + 2, PEF_BOLD, page, kFirstRow, kDateColumn, 70,
+                        formTitle(form) + " (" + std::to_string(m_options.taxYear) +
+                            "), barcode continued");
+        item.addElement(PET_FIT8, 0, page, 50 * (kFirstRow + 2) - 10, 30 * kDateColumn - 13,
+                        30 * 50, filerNames());
+        item.addElement(PET_FIT8, 0, page, 50 * (kFirstRow + 2) - 10, 30 * 60 - 13, 30 * 18,
+                        filerSsn());
+        if (stamp)
+            item.addElement(PET_TIMESTAMP, 0, page, 0, 0, 0, "");
+        addSymbol(item, page, continuationBand(), symbol.lines);
+    }
+    return page;
 }
 
 CPrintItem* ModulePrintManager::GetItem(int index) {

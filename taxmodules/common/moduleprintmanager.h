@@ -2,11 +2,13 @@
 
 #include "moduleprintitem.h"
 #include "printimagefile.h"
+#include "printlist.h"
 
 #include <quorva/printmanager.h>
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,19 +20,17 @@ struct NamedPrintSet {
     std::vector<std::string> forms;
 };
 
-// Top-left grid row and column of a form's barcode on its last page.
-struct BarcodePlace {
-    int row = 0;
-    int column = 0;
-};
-
 struct PrintOptions {
     // The print library's data file of page images beside it ("" for none).
     std::string imageFile;
     // The forms whose official pages carry a barcode, by upper-case form name. The barcode
-    // holds a header line "<FORM><TAB><taxYear>", then one "<FIELD><TAB><text>" line per
-    // value printed on the copy's pages, in printing order ("<FIELD>(<n>)" for element n).
-    std::map<std::string, BarcodePlace> barcodes;
+    // holds a header line "<FORM><TAB><taxYear>" (with "<TAB><k>/<n>" when it takes several
+    // symbols), then one "<FIELD><TAB><text>" line per value printed on the copy's pages, in
+    // printing order ("<FIELD>(<n>)" for element n), each value whole (a loss with a minus
+    // sign where the paper puts it in parentheses). The symbols go in the
+    // bands reserved at the foot of the copy's pages, and on continuation pages after them.
+    std::set<std::string> barcodes;
+    std::vector<PrintList> lists;
     int taxYear = 2002;
 };
 
@@ -73,8 +73,20 @@ private:
     void forEachReturnCopy(void (ModulePrintManager::*action)(CFormCopy*));
     void addStatement(CField* field, const std::string& block, const std::string& comment);
     void addImageCopy(CFormCopy* copy, const std::string& formName);
-    void addBarcode(ModulePrintItem& item, const std::string& form, int page,
-                    const std::vector<std::string>& lines);
+    struct PageText;
+    using Overrides = std::map<std::pair<std::string, int>, std::string>;
+    Overrides
+    listReferences(CFormCopy* copy, const std::string& form,
+                   std::vector<std::pair<const PrintList*, std::vector<CFormCopy*>>>& longLists);
+    void addValue(CFormCopy* copy, const GridPlace& place, const Overrides& overrides,
+                  std::vector<PageText>& out, std::vector<std::string>& barcode);
+    void addFilerText(const GridPlace& place, std::vector<PageText>& out);
+    int addPages(ModulePrintItem& item, const std::string& form, int pages,
+                 const std::vector<PageText>& values, const std::vector<std::string>& barcode,
+                 const std::vector<GridPlace>& bands);
+    std::string filerNames() const;
+    std::string formTitle(const std::string& form) const;
+    std::string filerSsn() const;
     std::string formName(int form) const;
     const std::vector<GridPlace>& placesOf(const std::string& formName);
 

@@ -115,7 +115,7 @@ std::vector<GridPlace> PrintImageFile::places(const std::string& form) const {
     std::string line;
     while (std::getline(lines, line)) {
         const std::vector<std::string> f = splitTabs(line);
-        if (f.size() != 11 || f[0].size() != 1)
+        if ((f.size() != 11 && f.size() != 15) || f[0].size() != 1)
             continue;
         GridPlace p;
         p.kind = f[0][0];
@@ -126,6 +126,9 @@ std::vector<GridPlace> PrintImageFile::places(const std::string& form) const {
             continue;
         p.layoutFlags = unsigned(flags);
         p.field = f[10];
+        if (f.size() == 15 && (!toInt(f[11], p.box.left) || !toInt(f[12], p.box.top) ||
+                               !toInt(f[13], p.box.right) || !toInt(f[14], p.box.bottom)))
+            continue;
         out.push_back(std::move(p));
     }
     return out;

@@ -7,9 +7,16 @@
 
 namespace qv {
 
-// Where a form's value goes on the page: one line of a form's ".GRID" entry.
+// A rectangle of the page frame, y down.
+struct FrameBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Where a form's value goes on the page: one line of a form's ".GRID" entry. Besides the
+// fields, N and S place the filer's names and SSN (row and column there are the baseline and
+// the left edge in frame units, width the room) and B is a page's band reserved for barcodes.
 struct GridPlace {
-    char kind = 'E'; // E entry box, C check box, O option button, H choice box
+    char kind = 'E'; // E entry box, C check box, O option button, H choice box; N, S, B
     int page = 1;
     int row = 0;
     int column = 0;
@@ -20,6 +27,7 @@ struct GridPlace {
     int decimals = 0;
     int element = 0; // element index; for a choice box the field offset
     std::string field;
+    FrameBox box; // the box the value must stay in (all zero in files made without boxes)
 };
 
 // The print library's own data file beside it: page images "<FORM>.<page>" (placeable

@@ -13,6 +13,7 @@
 #include "investmentinterest.h"
 #include "kiddietax.h"
 #include "rentalsandfarms.h"
+#include "schedulelists.h"
 
 #include <string>
 
@@ -293,6 +294,7 @@ FormDef formCapitalGain() {
         calculated("MIDLTGAIN", FT_MONEY),  // long term, held five years or less
         calculated("LONGLTGAIN", FT_MONEY), // held more than five years
         calculated("YESWASHSALE", FT_TEXT),
+        calculated("TERM", FT_TEXT), // "S" short term, "L" long term: the Schedule D part
     };
     return f;
 }
@@ -306,6 +308,8 @@ FormDef scheduleB() {
     f.createByDefault = true;
     f.fields = {calculated("Needed", FT_CHECK), calculated("L2", FT_MONEY), input("L3", FT_MONEY),
                 calculated("L4", FT_MONEY), calculated("L6", FT_MONEY)};
+    for (FieldDef& row : scheduleBListFields())
+        f.fields.push_back(std::move(row));
     return f;
 }
 
@@ -339,6 +343,8 @@ FormDef scheduleD() {
     // Part IV, lines 19-40.
     for (int line = 19; line <= 40; ++line)
         f.fields.push_back(makeField("L" + std::to_string(line), FT_MONEY, FF_CALCULATED));
+    for (FieldDef& row : scheduleDListFields())
+        f.fields.push_back(std::move(row));
     return f;
 }
 

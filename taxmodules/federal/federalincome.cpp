@@ -63,6 +63,7 @@ CapitalGains capitalGains(ModuleFormManager& fm) {
         c->setCalculated("MIDLTGAIN", longTerm && !fiveYears ? gain : 0);
         c->setCalculated("LONGLTGAIN", fiveYears ? gain : 0);
         c->setCalculatedText("YESWASHSALE", wash ? "Yes" : "");
+        c->setCalculatedText("TERM", longTerm ? "L" : "S");
         if (longTerm) {
             const std::int64_t part28 = c->value("LTGAIN28");
             g.longSales += sales;

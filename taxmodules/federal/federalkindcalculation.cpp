@@ -3,6 +3,7 @@
 #include "federalstates.h"
 #include "form1040page.h"
 #include "moduleformmanager.h"
+#include "schedulelists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -344,6 +345,7 @@ void calculateFederalKinds(ModuleFormManager& fm) {
     depreciation(fm);
     interviewFlags(fm, *f);
     fillForm1040Page(fm, *f);
+    fillScheduleLists(fm);
 }
 
 } // namespace qv

@@ -11,7 +11,7 @@ QUORVA_EXPORT CPrintManager* CreatePrintManager() {
     // The return prints on its official page with a barcode of its values at the foot.
     qv::PrintOptions options;
     options.imageFile = "NHPRINT.DAT";
-    options.barcodes = {{"NHDP10", {52, 58}}};
+    options.barcodes = {"NHDP10"};
     return new qv::ModulePrintManager({}, std::move(options));
 }
 

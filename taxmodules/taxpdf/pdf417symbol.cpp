@@ -47,17 +47,32 @@ std::string Pdf417Symbol::content() const {
     return data;
 }
 
-int Pdf417Symbol::modulePixels(int dotsPerInch) const {
-    const double inches = m_moduleInches > 0 && m_moduleInches < 1 ? m_moduleInches : kModule;
-    return std::max(1, int(std::lround(inches * dotsPerInch)));
+double Pdf417Symbol::moduleInches() const {
+    return m_moduleInches > 0 && m_moduleInches < 1 ? m_moduleInches : kModule;
 }
 
-// With no column count given, the fewest columns that make the symbol at least as wide as
-// it is tall (rows are three modules high), so that it fits the free corners of a page.
+int Pdf417Symbol::modulePixels(int dotsPerInch) const {
+    return std::max(1, int(std::lround(moduleInches() * dotsPerInch)));
+}
+
 bool Pdf417Symbol::encode(ModuleMatrix& out) const {
     const std::string data = content();
     if (data.empty())
         return false;
+    const std::string key = std::to_string(m_level) + "/" + std::to_string(m_columns) + "/" + data;
+    if (key == m_cacheKey) {
+        out = m_cache;
+        return !out.rows.empty();
+    }
+    const bool made = encodeFresh(data, out);
+    m_cacheKey = key;
+    m_cache = made ? out : ModuleMatrix();
+    return made;
+}
+
+// With no column count given, the fewest columns that make the symbol at least as wide as
+// it is tall (rows are three modules high), so that it fits the free corners of a page.
+bool Pdf417Symbol::encodeFresh(const std::string& data, ModuleMatrix& out) const {
     if (m_columns >= 1 && m_columns <= 30)
         return encodeWith(data, m_columns, out);
     for (int columns = 1; columns <= kMaxAutoColumns; ++columns) {

@@ -32,12 +32,19 @@ public:
     bool encode(ModuleMatrix& out) const;
     // Module width in pixels at a resolution: at least one pixel.
     int modulePixels(int dotsPerInch) const;
+    // The module width asked for, or the default when the request is out of range.
+    double moduleInches() const;
     int dotsPerInch() const { return m_dpi; }
 
 private:
     std::map<int, std::string> m_lines;
     int m_level = 2;
     bool encodeWith(const std::string& data, int columns, ModuleMatrix& out) const;
+    bool encodeFresh(const std::string& data, ModuleMatrix& out) const;
+
+    // The last symbol made: asking its size and then drawing it encodes once.
+    mutable std::string m_cacheKey;
+    mutable ModuleMatrix m_cache;
 
     double m_moduleInches = 0.0085;
     int m_columns = 0;

@@ -5,6 +5,7 @@
 
 #include <quorva/taxpdf.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -131,15 +132,26 @@ QUORVA_EXPORT int TAXPDF_56(CBarcodeDevice* device, double x, double y) {
     const int dpiY = device->GetPixelsPerInchY();
     if (dpiX <= 0 || dpiY <= 0 || !symbol().encode(m))
         return 0;
-    const int px = symbol().modulePixels(dpiX);
-    const int py = symbol().modulePixels(dpiY);
-    const int left = int(x * dpiX) + m.quiet * px;
-    const int top = int(y * dpiY) + m.quiet * py;
-    const int rowPx = m.rowHeight * py;
+    // Module edges fall on the nearest pixel of their exact place, so the symbol has the
+    // size ordinal 12 reports at every resolution.
+    const double mx = symbol().moduleInches() * dpiX;
+    const double my = symbol().moduleInches() * dpiY;
+    const double left = x * dpiX + m.quiet * mx;
+    const double top = y * dpiY + m.quiet * my;
+    const auto px = [](double v) { return int(std::lround(v)); };
     forEachBar(m, [&](int first, int end, int row) {
-        device->FillRect(left + first * px, top + row * rowPx, left + end * px,
-                         top + (row + 1) * rowPx);
+        device->FillRect(px(left + first * mx), px(top + row * m.rowHeight * my),
+                         px(left + end * mx), px(top + (row + 1) * m.rowHeight * my));
     });
+    return 1;
+}
+
+QUORVA_EXPORT int TAXPDF_12(double* width, double* height) {
+    taxpdf::ModuleMatrix m;
+    if (!width || !height || !symbol().encode(m))
+        return 0;
+    *width = (m.width + 2 * m.quiet) * symbol().moduleInches();
+    *height = (int(m.rows.size()) * m.rowHeight + 2 * m.quiet) * symbol().moduleInches();
     return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "html/help/helpsearchindex.h"
 #include "html/layout/pagetext.h"
 #include "html/window/htmlwindow.h"
+#include "output/formcastdialog.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/messages.h"
@@ -315,7 +316,15 @@ TEST_F(HelpViewerTest, PrintsTheTopicAsADocument) {
     const std::string pdf = qvtest::env().root + "topic.pdf";
     qputenv("QUORVA_PRINT_PDF", QByteArray::fromStdString(pdf));
     qv::OpenLink("TAX GUIDE/contents.htm");
+    // The program's print dialog comes first, set to the PDF file.
+    bool pdfOffered = false;
+    pf::queueDialogCallback([&](QDialog& d) {
+        auto& dialog = dynamic_cast<qv::CFormcastDialog&>(d);
+        pdfOffered = dialog.pdfFileEdit()->text().toStdString() == pdf;
+        dialog.accept();
+    });
     const int pages = viewer()->Print();
+    EXPECT_TRUE(pdfOffered);
     qunsetenv("QUORVA_PRINT_PDF");
     EXPECT_GE(pages, 2);
     EXPECT_GT(std::filesystem::file_size(pdf), 1000u);

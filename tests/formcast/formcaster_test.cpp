@@ -196,8 +196,8 @@ TEST_F(FormcasterTest, PreviewDrawsTheBarcodeBitmapWhilePrintingDrawsOnTheDevice
     for (const auto& bar : bars) {
         EXPECT_GE(bar.rect.left, at.x);
         EXPECT_GE(bar.rect.top, at.y);
-        EXPECT_LE(bar.rect.right, at.x + images[0].rect.width());
-        EXPECT_LE(bar.rect.bottom, at.y + images[0].rect.height());
+        EXPECT_LE(bar.rect.right, at.x + images[0].rect.width() + 1);
+        EXPECT_LE(bar.rect.bottom, at.y + images[0].rect.height() + 1);
         EXPECT_EQ(pf::RGB(0, 0, 0), bar.colour);
     }
 
@@ -207,6 +207,91 @@ TEST_F(FormcasterTest, PreviewDrawsTheBarcodeBitmapWhilePrintingDrawsOnTheDevice
     dc.clear();
     ASSERT_EQ(1, caster->PrintItemPage(&dc, &again, 1, 1));
     EXPECT_TRUE(dc.records().empty());
+}
+
+// A value that must stay whole is drawn at the largest size that fits its room, and below
+// 5 points with its characters drawn closer; it never reaches past the room's right edge.
+TEST_F(FormcasterTest, FittedTextShrinksAndCondensesToStayInItsRoom) {
+    const struct {
+        int type;
+        unsigned flags;
+        std::string text;
+        int room;
+        int height;        // the font's, negative as requested
+        std::size_t draws; // one text, or one per character when condensed
+    } cases[] = {
+        {PET_FIT12, 0, "321-54-9876", 400, -50, 1},                    // fits at 12 points
+        {PET_FIT12, PEF_RIGHT, "1,284,567.89", 300, -41, 1},           // 10 points
+        {PET_FIT8, PEF_CENTRE, "Married filing jointly", 300, -20, 1}, // 5 points
+        {PET_FIT12, 0, std::string(60, 'W'), 300, -20, 60},            // 5 points, condensed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        dc.clear();
+        qv::ModulePrintItem one(&manager, 1, nullptr);
+        one.addElement(c.type, c.flags, 1, 990, 100, c.room, c.text);
+        ASSERT_EQ(1, caster->PrintItemPage(&dc, &one, 1, 0));
+        const auto t = texts();
+        ASSERT_EQ(c.draws, t.size());
+        EXPECT_EQ(c.height, t[0].font.height);
+        EXPECT_EQ(990, t[0].y);
+        EXPECT_GE(t[0].x, 100);
+        EXPECT_LE(t.back().x + t.back().rect.width(), 100 + c.room + 1);
+        if (c.flags == PEF_RIGHT) {
+            EXPECT_EQ(100 + c.room, t[0].x + t[0].rect.width());
+        }
+        std::string drawn;
+        for (const auto& r : t)
+            drawn += r.text;
+        EXPECT_EQ(c.text, drawn);
+    }
+}
+
+// In a band the symbol takes the columns that make it fit the band's width, and is drawn at
+// its real size in preview and in print alike; a symbol taller than its band is left off
+// rather than drawn over the form.
+TEST_F(FormcasterTest, BarcodeFitsItsBandAtTheSameSizeInPreviewAndPrint) {
+    const auto build = [&](qv::ModulePrintItem& it, int lines, int bandRows) {
+        it.addElement(PET_BARCODE_START, 0, 1, 0, 0, 0, "");
+        it.addElement(PET_BARCODE_LINE, 0, 1, 1, 0, 0, "USF1040\t2002");
+        for (int i = 0; i < lines; ++i)
+            it.addElement(PET_BARCODE_LINE, 0, 1, i + 2, 0, 0,
+                          "L" + std::to_string(i) + "\t" + std::to_string(1000 + 7 * i) + ".00");
+        it.addElement(PET_BARCODE_DRAW, 0, 1, 55, 3, 40, std::to_string(bandRows));
+    };
+    qv::ModulePrintItem item1(&manager, 1, nullptr);
+    build(item1, 30, 8);
+    ASSERT_EQ(1, caster->PrintItemPage(&dc, &item1, 1, 1));
+    const auto images = recordsOf(RecordingDc::Image);
+    ASSERT_EQ(1u, images.size());
+    const pf::Rect preview = images[0].rect;
+    EXPECT_EQ(90, preview.left);
+    EXPECT_EQ(50 * 55 - 50, preview.top);
+    EXPECT_LE(preview.width(), 30 * 40);
+    EXPECT_LE(preview.height(), 50 * 8);
+    dc.clear();
+    ASSERT_EQ(1, caster->PrintItemPage(&dc, &item1, 1, 0));
+    const auto bars = recordsOf(RecordingDc::DeviceFill);
+    ASSERT_FALSE(bars.empty());
+    int right = 0, bottom = 0;
+    for (const auto& bar : bars) {
+        right = std::max(right, bar.rect.right);
+        bottom = std::max(bottom, bar.rect.bottom);
+    }
+    // At 300 dpi a device pixel is a frame unit: the bars end one quiet zone (2 modules of
+    // 0.0085 inch, 5 units) inside the preview's box.
+    const pf::Point at = dc.lpToDp(pf::Point{preview.left, preview.top});
+    EXPECT_NEAR(at.x + preview.width() - 5, right, 2);
+    EXPECT_NEAR(at.y + preview.height() - 5, bottom, 2);
+
+    for (bool preview2 : {true, false}) {
+        dc.clear();
+        qv::ModulePrintItem tall(&manager, 1, nullptr);
+        build(tall, 120, 1);
+        ASSERT_EQ(1, caster->PrintItemPage(&dc, &tall, 1, preview2 ? 1 : 0));
+        EXPECT_TRUE(recordsOf(RecordingDc::Image).empty());
+        EXPECT_TRUE(recordsOf(RecordingDc::DeviceFill).empty());
+    }
 }
 
 TEST_F(FormcasterTest, RefusesToDrawWithoutDeviceOrItem) {

@@ -1,6 +1,7 @@
 // The reference barcode library TAXPDF.so through its ordinals: the size-then-fill bitmap
 // protocol, content an independent decoder reads back, a symbol about as wide as tall, and
 // direct drawing that matches the bitmap pixel for pixel at the device's resolution.
+#include "barcodeplan.h"
 #include "pdf417decode.h"
 #include "testenv.h"
 
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <random>
 
 namespace {
 
@@ -30,6 +32,8 @@ struct Taxpdf {
     TaxpdfIntProc resolution = get<TaxpdfIntProc>("TAXPDF_66");
     TaxpdfBitmapProc bitmap = get<TaxpdfBitmapProc>("TAXPDF_10");
     TaxpdfDrawProc draw = get<TaxpdfDrawProc>("TAXPDF_56");
+    TaxpdfDoubleProc module = get<TaxpdfDoubleProc>("TAXPDF_74");
+    TaxpdfSizeProc size = get<TaxpdfSizeProc>("TAXPDF_12");
     ~Taxpdf() {
         if (lib)
             lib->release();
@@ -143,6 +147,8 @@ TEST(Taxpdf, DrawsOnTheDeviceModuleForModuleAtItsResolution) {
     t.clear();
     t.add(0, "F1040\t2002");
     t.add(1, "SSN\t123-45-6789");
+    // A module of whole device pixels: 0.01 inch is 6 pixels at 600 dpi.
+    t.module(0.01);
     t.resolution(600);
     const QImage bitmap = imageOf(t.bytes());
     Recorder device(600);
@@ -162,6 +168,93 @@ TEST(Taxpdf, DrawsOnTheDeviceModuleForModuleAtItsResolution) {
         for (int x = 0; x < drawn.width(); ++x)
             ASSERT_EQ(bitmap.constScanLine(y)[x], drawn.constScanLine(y)[x]) << x << "," << y;
     }
+}
+
+// The size the library reports is the size it draws at any resolution, though the default
+// module (0.0085 inch) is no whole number of pixels at 300, 600 or 1200 dpi.
+TEST(Taxpdf, DrawsAtTheSizeItReportsAtEveryResolution) {
+    Taxpdf t;
+    ASSERT_TRUE(t.lib && t.size);
+    t.clear();
+    double w = 0, h = 0;
+    EXPECT_EQ(0, t.size(&w, &h)); // no data, no symbol
+    t.add(0, "USSCHA\t2002");
+    t.add(1, "L1\t5,000.00");
+    ASSERT_EQ(1, t.size(&w, &h));
+    for (int dpi : {300, 600, 1200}) {
+        Recorder device(dpi);
+        ASSERT_EQ(1, t.draw(&device, 1.0, 1.0));
+        int left = 1 << 30, top = 1 << 30, right = 0, bottom = 0;
+        for (const auto& r : device.rects) {
+            left = std::min(left, r[0]);
+            top = std::min(top, r[1]);
+            right = std::max(right, r[2]);
+            bottom = std::max(bottom, r[3]);
+        }
+        // The bars span the size less the quiet zone of two modules on each side.
+        const double quiet = 2 * 0.0085 * dpi;
+        EXPECT_NEAR(w * dpi - 2 * quiet, right - left, 1.0) << dpi;
+        EXPECT_NEAR(h * dpi - 2 * quiet, bottom - top, 1.0) << dpi;
+        EXPECT_NEAR(dpi + quiet, left, 1.0) << dpi;
+    }
+}
+
+// Whatever the values, the symbols a copy's values are split into fit their bands on the
+// smallest frame a printer gives (1/320 inch a unit): lines that defeat text compaction,
+// filled to each symbol's capacity, still fit once the symbol takes the band's width.
+TEST(Taxpdf, PlannedSymbolsFitTheirBandsWithTheHardestContent) {
+    Taxpdf t;
+    ASSERT_TRUE(t.lib && t.size);
+    std::mt19937 random(7);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 400; ++i) {
+        std::string line = "F" + std::to_string(i) + "\t";
+        for (int k = 0; k < 20; ++k)
+            line += char(33 + random() % 94);
+        lines.push_back(line);
+    }
+    const std::vector<qv::FrameBox> bands = {
+        {90, 3000, 2460, 3165}, // a low band at a page's foot
+        {90, 2600, 2460, 3165},
+        {90, 3140, 2460, 3165}, // too small for a symbol: skipped
+        {90, 2000, 1200, 3165}, // narrow and tall
+    };
+    EXPECT_EQ(0, qv::BarcodeCapacity(bands[2]));
+    const auto symbols = qv::PlanBarcode("USF1040", 2002, lines, bands);
+    ASSERT_GT(symbols.size(), 4u);
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < symbols.size(); ++k) {
+        const qv::BarcodeSymbol& s = symbols[k];
+        SCOPED_TRACE(k);
+        ASSERT_FALSE(s.lines.empty());
+        EXPECT_EQ("USF1040\t2002\t" + std::to_string(k + 1) + "/" + std::to_string(symbols.size()),
+                  s.lines[0]);
+        EXPECT_NE(2, s.band);
+        for (std::size_t i = 1; i < s.lines.size(); ++i)
+            EXPECT_EQ(lines[next++], s.lines[i]);
+        const qv::FrameBox box = s.band >= 0 ? bands[std::size_t(s.band)] : qv::ContinuationBand();
+        t.clear();
+        for (std::size_t i = 0; i < s.lines.size(); ++i)
+            t.add(int(i), s.lines[i]);
+        double w = 0, h = 0;
+        for (int columns = 30; columns >= 1; --columns) {
+            t.columns(columns);
+            ASSERT_EQ(1, t.size(&w, &h));
+            if (w * 320 <= box.right - box.left)
+                break;
+        }
+        EXPECT_LE(w * 320, box.right - box.left);
+        EXPECT_LE(h * 320, box.bottom - box.top);
+    }
+    EXPECT_EQ(lines.size(), next); // every line once, in order
+    // Few lines make one symbol with the plain header; none still make the header alone.
+    const auto one = qv::PlanBarcode("USSCHA", 2002, {"L1\t5,000.00"}, {bands[0]});
+    ASSERT_EQ(1u, one.size());
+    EXPECT_EQ((std::vector<std::string>{"USSCHA\t2002", "L1\t5,000.00"}), one[0].lines);
+    EXPECT_EQ(0, one[0].band);
+    const auto none = qv::PlanBarcode("USSCHA", 2002, {}, {});
+    ASSERT_EQ(1u, none.size());
+    EXPECT_EQ(-1, none[0].band);
 }
 
 } // namespace

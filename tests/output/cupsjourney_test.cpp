@@ -155,14 +155,14 @@ TEST_F(CupsJourney, ThePrintDialogListsTheQueueAndTheQueueWritesThePdf) {
     ASSERT_EQ(1, made.size()) << "the queue wrote no PDF into " << outputFolder();
     const std::string pdf = made[0].toStdString();
     // The queue rewrites the document (through PostScript), so its text is no longer text;
-    // the barcode of Form 1040's second page still carries the values.
+    // the barcode on the page after Form 1040's two still carries the values.
     const std::string prefix = qvtest::env().root + "queued";
-    run("pdftoppm", {"-r", "300", "-gray", "-f", "2", "-l", "2", QString::fromStdString(pdf),
+    run("pdftoppm", {"-r", "300", "-gray", "-f", "3", "-l", "3", QString::fromStdString(pdf),
                      QString::fromStdString(prefix)});
     std::filesystem::remove(pdf);
     if (!qvtest::pdf417DecoderInstalled())
         GTEST_SKIP() << "python3-zxing-cpp is not installed: the queued pages are not read";
-    const auto symbols = qvtest::decodePdf417({prefix + "-2.pgm"});
+    const auto symbols = qvtest::decodePdf417({prefix + "-3.pgm"});
     ASSERT_EQ(1u, symbols.size());
     EXPECT_EQ(0u, symbols[0].find("USF1040\t2002\n")) << symbols[0];
     EXPECT_NE(std::string::npos, symbols[0].find("\nSSN\t123-45-6789")) << symbols[0];

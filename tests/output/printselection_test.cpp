@@ -3,24 +3,31 @@
 // view that previews and then prints the same pages.
 #include "returntest.h"
 
+#include "app/frame/taxapp.h"
 #include "html/help/helparchivereader.h"
 #include "html/window/htmlwindow.h"
 #include "output/formcastdialog.h"
+#include "output/pagewindowprint.h"
 #include "output/printselection.h"
+#include "output/unavailableformsdlg.h"
 #include "platform/appprinter.h"
 #include "platform/dialogs.h"
 
 #include <quorva/printitem.h>
 #include <quorva/printmanager.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
 
 #include <cstdlib>
 #include <filesystem>
@@ -341,7 +348,7 @@ TEST_F(PrintSelectionTest, PreviewThenPrintPrintsTheSamePagesWithoutASecondDialo
     selection->PrintForm(copyOf("USF1040"), true);
     EXPECT_TRUE(previewShown);
     EXPECT_EQ(0u, pf::pendingDialogCallbacks());
-    EXPECT_EQ(2, pdfPages(pdf));              // both pages of Form 1040
+    EXPECT_EQ(3, pdfPages(pdf));              // both pages of Form 1040 and its barcode page
     EXPECT_EQ(0, store->GetPrintItemCount()); // the view resets the list at its end
 }
 
@@ -362,6 +369,141 @@ TEST_F(PrintSelectionTest, SignatureAuthorizationPrintsTheConsentPageFromTheTaxG
     text << std::ifstream(txt).rdbuf();
     EXPECT_NE(std::string::npos, text.str().find("Consent to use a self-selected PIN"));
     EXPECT_GE(pdfPages(pdf), 2);
+}
+
+// The warning's update button starts the program's update check instead of printing.
+TEST_F(PrintSelectionTest, TheUnavailableFormsUpdateButtonStartsTheUpdateCheck) {
+    CField* stop = field("USF1040", 1, "StopPrint");
+    ASSERT_NE(nullptr, stop);
+    stop->SetChecked(1);
+    field("USF1040", 1, "NoFormText")->SetText("Form 8606");
+    int checks = 0;
+    selection->checkForUpdates = [&] { ++checks; };
+    pf::queueDialogCallback([](QDialog& d) {
+        pf::dlgItem(&d, qv::UnavailableFormsDlg::kCheckForUpdates)
+            ->metaObject()
+            ->invokeMethod(pf::dlgItem(&d, qv::UnavailableFormsDlg::kCheckForUpdates), "click");
+    });
+    selection->PrintReturn(nullptr, true);
+    EXPECT_EQ(1, checks);
+    EXPECT_EQ(0, runs);
+}
+
+// Custom Print's one entry for the main federal form prints the Form 1040 the return files,
+// whatever the return is.
+TEST_F(PrintSelectionTest, CustomPrintsFormEntryPrintsTheForm1040) {
+    field("USF1040", 1, "FS")->SetChoice(1);
+    answerDialog([](CFormcastDialog& d) {
+        QListWidget* forms = d.formsList();
+        for (int i = 0; i < forms->count(); ++i) {
+            const bool main = forms->item(i)->text().endsWith("Form 1040, 1040A or 1040EZ");
+            forms->item(i)->setCheckState(main ? Qt::Checked : Qt::Unchecked);
+        }
+        for (int i = 0; i < d.documentsList()->count(); ++i)
+            d.documentsList()->item(i)->setCheckState(Qt::Unchecked);
+    });
+    selection->CustomPrint();
+    ASSERT_EQ(1u, printed.size());
+    CFormCopy* copy = printed[0]->GetItemCopy();
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(federal()->FindForm("USF1040"), copy->GetFormIndex());
+    EXPECT_EQ(3, printed[0]->GetPageCount()); // its two pages and its barcode page
+}
+
+// A page window prints through the program's dialog to a PDF file; a file that cannot be
+// written says so, and the next job works: no job leaves the printer refusing the rest.
+TEST_F(PrintSelectionTest, APageWindowPrintsToAPdfAndAFailedJobDoesNotStopTheNext) {
+    HtmlWindow page;
+    page.resize(640, 480);
+    ASSERT_TRUE(page.LoadText("<html><body><h1>Loan schedule</h1><p>Payment 1</p></body></html>"));
+    const std::string root = qvtest::env().root;
+    const struct {
+        std::string file;
+        bool printed;
+    } cases[] = {
+        {root + "first.pdf", true},
+        {"/nonexistent/folder/schedule.pdf", false},
+        {root + "after.pdf", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        QStringList choices;
+        answerDialog([&](CFormcastDialog& d) {
+            for (int i = 0; i < d.printerCombo()->count(); ++i)
+                choices << d.printerCombo()->itemText(i);
+            d.printerCombo()->setCurrentIndex(d.printerCombo()->count() - 1);
+            d.pdfFileEdit()->setText(QString::fromStdString(c.file));
+        });
+        if (!c.printed)
+            qvtest::expectBox("Unable to write the PDF file \"" + c.file +
+                                  "\".\n\nCheck that its folder exists and that you may write "
+                                  "there, or choose another file in the Print window.",
+                              pf::IDOK);
+        EXPECT_EQ(c.printed, qv::PrintPageWindow(page, nullptr));
+        EXPECT_EQ(CFormcastDialog::kPdfChoice, choices.last().toStdString());
+        if (c.printed)
+            EXPECT_GE(pdfPages(c.file), 1);
+    }
+    pf::queueDialogCallback([](QDialog& d) { d.reject(); });
+    EXPECT_FALSE(qv::PrintPageWindow(page, nullptr)); // cancelled: no job, no message
+}
+
+// A table wider than the page (a report's many columns of long words) prints whole: the page
+// is drawn smaller, so its last column is on the paper.
+TEST_F(PrintSelectionTest, AReportWiderThanThePagePrintsItsLastColumn) {
+    HtmlWindow page;
+    page.resize(640, 480);
+    std::string row;
+    for (int c = 1; c <= 9; ++c)
+        row += "<td>Column" + std::to_string(c) + "WithALongUnbrokenHeading</td>";
+    ASSERT_TRUE(
+        page.LoadText("<html><body><table border=1><tr>" + row + "</tr></table></body></html>"));
+    const std::string pdf = qvtest::env().root + "wide.pdf";
+    answerDialog([&](CFormcastDialog& d) {
+        d.printerCombo()->setCurrentIndex(d.printerCombo()->count() - 1);
+        d.pdfFileEdit()->setText(QString::fromStdString(pdf));
+    });
+    ASSERT_TRUE(qv::PrintPageWindow(page, nullptr));
+    QProcess p;
+    p.start("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression last(
+        "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>"
+        "Column9WithALongUnbrokenHeading</word>");
+    const auto m = last.match(html);
+    ASSERT_TRUE(m.hasMatch()) << html.toStdString();
+    EXPECT_LE(m.captured(2).toDouble(), 612.0);
+}
+
+// F1 anywhere in a print dialog opens its help topic; the printer labels underline their
+// keys instead of showing "&".
+TEST_F(PrintSelectionTest, F1OpensThePrintDialogsHelpAndLabelsShowNoAmpersand) {
+    const struct {
+        int templateId;
+        const char* topic;
+    } cases[] = {
+        {CFormcastDialog::kPrintReturn, "File Paper Return"},
+        {CFormcastDialog::kPrintForm, "Print form"},
+        {CFormcastDialog::kCustomPrint, "Custom Print"},
+        {CFormcastDialog::kPrint, "printer problems"},
+    };
+    std::vector<std::string> shown;
+    qv::CTaxApp app;
+    app.seams().showHelp = [&](const std::string& topic) { shown.push_back(topic); };
+    for (const auto& c : cases) {
+        CFormcastDialog dialog(c.templateId, true);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QTest::keyClick(dialog.printerCombo(), Qt::Key_F1);
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (label->text().contains('&'))
+                EXPECT_NE(nullptr, label->buddy()) << label->text().toStdString();
+        }
+    }
+    ASSERT_EQ(std::size(cases), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(cases[i].topic, shown[i]);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using qv::LayoutRecord;
@@ -135,7 +137,7 @@ TEST(LayoutImage, DrawsStaticContentPageByPage) {
 
 TEST(LayoutImage, PlacesValuesOnTheCharacterGrid) {
     const qv::LayoutImages made = qv::RenderLayout(smallLayout());
-    ASSERT_EQ(made.placements.size(), 4u);
+    ASSERT_EQ(made.placements.size(), 6u); // four fields and each page's barcode band
     // The L7 box spans x 1881..2346 and y 651..701 on the frame: whole cells from column 64
     // (x 1907) to 77 (ending at 2327), on row 14 (baseline 690), centred nearest to 676.
     qv::GridPlacement l7 = made.placements[0];
@@ -154,10 +156,144 @@ TEST(LayoutImage, PlacesValuesOnTheCharacterGrid) {
     EXPECT_EQ(mark.kind, 'C');
     EXPECT_EQ(mark.column, 10); // cell centre 302
     EXPECT_EQ(mark.row, 20);
-    const qv::GridPlacement& l41 = made.placements[3];
+    EXPECT_EQ(mark.box, (qv::PlacedBox{281, 948, 333, 1004}));
+    // Page 1's band starts below its lowest drawing, the check square ending at 1004.
+    const qv::GridPlacement& band = made.placements[3];
+    EXPECT_EQ(band.kind, 'B');
+    EXPECT_EQ(band.page, 1);
+    EXPECT_EQ(band.box, (qv::PlacedBox{90, 1050, 2460, 3165}));
+    EXPECT_EQ(50 * band.row - 50, band.box.top);
+    const qv::GridPlacement& l41 = made.placements[4];
     EXPECT_EQ(l41.page, 2);
     EXPECT_EQ(l41.row, 14);
-    EXPECT_EQ(qv::PlacementText({l7}), "E\t1\t14\t64\t14\t1\t0\t0\t0\t0\tL7\n");
+    EXPECT_EQ(made.placements[5].kind, 'B');
+    EXPECT_EQ(qv::PlacementText({l7}),
+              "E\t1\t14\t64\t14\t1\t0\t0\t0\t0\tL7\t1881\t651\t2346\t701\n");
+}
+
+// A page ruled at 220 units (the schedules) maps its own pitch onto the grid row, so that
+// every amount row, however far down, holds one row of text inside its box; its fonts
+// shrink by the same share.
+TEST(LayoutImage, PagesRuledWiderThanTheGridKeepEveryRowOnIt) {
+    std::vector<LayoutRecord> records = {header(1), text(-200, 100, "Schedule", 10, 4)};
+    for (int i = 0; i < 40; ++i)
+        records.push_back(entry(-1000 - 220 * i, 7000, 220, 1800, "L"));
+    const qv::LayoutImages made = qv::RenderLayout(records);
+    EXPECT_EQ(made.maps[0].pitch(), 220);
+    int rows = 0;
+    for (const qv::GridPlacement& p : made.placements) {
+        if (p.kind != 'E')
+            continue;
+        // The text cell of row r spans 50r - 49 to 50r + 1.
+        EXPECT_EQ(p.box.top, 50 * p.row - 49) << p.row;
+        EXPECT_EQ(p.box.bottom, 50 * p.row + 1) << p.row;
+        EXPECT_EQ(p.elementType, 1);
+        ++rows;
+    }
+    EXPECT_EQ(rows, 40);
+    std::vector<int> heights;
+    pf::WmfPlayer player;
+    ASSERT_TRUE(player.load(made.pages[0].data(), made.pages[0].size()));
+    pf::RecordingDc dc;
+    player.play(dc, [&](pf::WmfRecord& r, pf::Dc&) {
+        pf::WmfRecord::Font f;
+        if (r.font(f))
+            heights.push_back(f.font.height);
+        return true;
+    });
+    ASSERT_FALSE(heights.empty());
+    EXPECT_EQ(heights[0], -42); // 10 points: -52 at the usual pitch, x 180/220
+}
+
+// The filer's name and SSN go right of the captions asking for them, on the band above the
+// rule under them; a screen-only field prints neither its box nor its label.
+TEST(LayoutImage, CaptionsGetTheFilerAndScreenOnlyFieldsAreLeftOff) {
+    LayoutRecord rule;
+    rule.kind = qv::LK_LINE;
+    rule.x1 = 0;
+    rule.y1 = rule.y2 = -850;
+    rule.x2 = 9300;
+    LayoutRecord needed;
+    needed.kind = qv::LK_CHECK;
+    needed.box = {-925, 450, -130, 130};
+    needed.fieldName = "Needed";
+    const std::vector<LayoutRecord> records = {
+        header(1),
+        text(-600, 0, "Name(s) shown on Form 1040", 6, 4),
+        text(-600, 6500, "Your social security number", 6, 7),
+        rule,
+        needed,
+        text(-915, 650, "Schedule B is required", 7, 4),
+        entry(-2000, 7000, 180, 1800, "L2")};
+    qv::RenderOptions options;
+    options.screenOnly = {"NEEDED"};
+    const qv::LayoutImages made = qv::RenderLayout(records, options);
+    std::map<char, qv::GridPlacement> byKind;
+    for (const qv::GridPlacement& p : made.placements)
+        byKind[p.kind] = p;
+    EXPECT_EQ(byKind.count('C'), 0u);
+    ASSERT_EQ(byKind.count('N'), 1u);
+    ASSERT_EQ(byKind.count('S'), 1u);
+    const qv::GridPlacement& name = byKind['N'];
+    const qv::GridPlacement& ssn = byKind['S'];
+    const int ruleY = made.maps[0].y(-850);
+    EXPECT_EQ(name.box.bottom, ruleY - 3);
+    EXPECT_EQ(name.row, name.box.bottom - 4);         // the baseline
+    EXPECT_GT(name.box.left, qv::ImageX(0) + 100);    // right of the caption's words
+    EXPECT_EQ(name.box.right, qv::ImageX(6500) - 20); // up to the SSN caption
+    EXPECT_GT(ssn.box.left, qv::ImageX(6500) + 100);
+    EXPECT_EQ(ssn.box.right, qv::ImageX(9300) - 20);
+    std::vector<std::string> texts;
+    for (const auto& r : play(made.pages[0], nullptr)) {
+        if (r.kind == pf::RecordingDc::Text)
+            texts.push_back(r.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Name(s) shown on Form 1040",
+                                               "Your social security number"}));
+}
+
+// Text records of a layout's one page, as played.
+std::vector<pf::RecordingDc::Record> textsOf(const std::vector<LayoutRecord>& records) {
+    const qv::LayoutImages made = qv::RenderLayout(records);
+    std::vector<pf::RecordingDc::Record> out;
+    for (const auto& r : play(made.pages[0], nullptr)) {
+        if (r.kind == pf::RecordingDc::Text)
+            out.push_back(r);
+    }
+    return out;
+}
+
+// A line a little wider than a one-line box runs on rather than wrap below the box; a box
+// tall enough for two lines wraps inside its width; no line runs past the page's edge.
+TEST(LayoutImage, TextWrapsInsideTallBoxesAndNeverPastThePageEdge) {
+    const std::string words = "Dependent's social security number";
+    // 9 points: no form face of that size, so playback measures the Arial qvwmf measured.
+    LayoutRecord wide = text(-1000, 0, words.c_str(), 9, 4);
+    wide.box = {-1000, 0, -180, 9300};
+    const auto one = textsOf({header(1), wide});
+    ASSERT_EQ(1u, one.size());
+    // The box a twentieth narrower than the line, in layout units (31 for every 8 of frame).
+    const int narrow = one[0].rect.width() * 31 / 8 * 95 / 100;
+    const struct {
+        int left, height;
+        std::size_t lines;
+    } cases[] = {
+        {1000, 180, 1},                          // runs on by less than a tenth
+        {1000, 400, 2},                          // two lines fit the box: wraps within it
+        {qv::kLayoutPageWidth - narrow, 180, 2}, // would pass the page's right edge: wraps
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.height));
+        LayoutRecord t = wide;
+        t.box = {-1000, c.left, -c.height, narrow};
+        const auto lines = textsOf({header(1), t});
+        EXPECT_EQ(c.lines, lines.size());
+        for (const auto& r : lines) {
+            EXPECT_LE(r.x + r.rect.width(), qv::ImageX(qv::kLayoutPageWidth)) << r.text;
+            if (c.lines == 2)
+                EXPECT_LE(r.x + r.rect.width(), qv::ImageX(c.left + narrow) + 1) << r.text;
+        }
+    }
 }
 
 } // namespace

@@ -168,6 +168,16 @@ TEST(Qvreturn, RefusesWhatIsNotThereWithItsReason) {
         EXPECT_NE(std::string::npos, r.err.find(c.reason)) << r.err;
     }
     EXPECT_EQ(2, qvreturn({"set", file}).status); // usage
+    EXPECT_EQ(2, qvreturn({"set", file, "USF1040.FNAME", "Ann", "USF1040.LNAME"}).status);
+    // Pairs are stored together or not at all: a bad second value keeps the first out too.
+    const ToolRun batch =
+        qvreturn({"set", file, "USF1040.FNAME", "Ann", "USF1040.SSN", "123-45-678"});
+    EXPECT_EQ(1, batch.status);
+    EXPECT_NE(std::string::npos, batch.err.find("USF1040.SSN")) << batch.err;
+    EXPECT_EQ("\n", ok({"get", file, "USF1040.FNAME"}));
+    ok({"set", file, "USF1040.FNAME", "Ann", "USF1040.SSN", "123-45-6789"});
+    EXPECT_EQ("Ann\n", ok({"get", file, "USF1040.FNAME"}));
+    EXPECT_EQ("123-45-6789\n", ok({"get", file, "USF1040.SSN"}));
 }
 
 } // namespace

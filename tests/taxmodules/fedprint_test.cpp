@@ -57,12 +57,19 @@ std::vector<Element> elements(CPrintItem* item) {
     return out;
 }
 
+bool isGrid(int type) {
+    return type == PET_GRID_BOLD12 || type == PET_GRID12 || type == PET_GRID_BOLD12_SHIFT ||
+           type == PET_GRID_BOLD8 || type == PET_GRID_BOLD10;
+}
+
+bool isFitted(int type) {
+    return type >= PET_FIT12 && type <= PET_FIT6;
+}
+
+// The grid or fitted text element showing `text`.
 const Element* findText(const std::vector<Element>& list, const std::string& text) {
     for (const Element& e : list) {
-        const bool grid = e.type == PET_GRID_BOLD12 || e.type == PET_GRID12 ||
-                          e.type == PET_GRID_BOLD12_SHIFT || e.type == PET_GRID_BOLD8 ||
-                          e.type == PET_GRID_BOLD10;
-        if (grid && e.text == text)
+        if ((isGrid(e.type) || isFitted(e.type)) && e.text == text)
             return &e;
     }
     return nullptr;
@@ -136,6 +143,11 @@ void renderPage(CPrintManager* pm, CPrintItem* item, int page, const std::string
                 dc.selectFont(font);
                 dc.setTextAlign(pf::TA_BASELINE);
                 dc.textOut(1100, 3200, "12/11/02  5:00PM");
+            } else if (isFitted(e.type)) {
+                font.height = -8 * 300 / 72;
+                dc.selectFont(font);
+                dc.setTextAlign(pf::TA_BASELINE);
+                dc.textOut(e.column, e.row, e.text);
             } else if (e.type == PET_BARCODE_DRAW) {
                 dc.selectBrush(pf::Brush{true});
                 dc.rectangle(
@@ -217,7 +229,8 @@ protected:
 TEST_F(FederalPagesTest, ElementsInPageOrderWithValuesInTheirBoxes) {
     CPrintItem* item = form1040Item();
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->GetPageCount(), 2);
+    // Both pages are full to the foot: the barcode goes on a continuation page.
+    EXPECT_EQ(item->GetPageCount(), 3);
     EXPECT_EQ(item->TestFlag(PIF_NOTFORFILING), 0);
     const std::vector<Element> list = elements(item);
     int page = 1;
@@ -230,8 +243,8 @@ TEST_F(FederalPagesTest, ElementsInPageOrderWithValuesInTheirBoxes) {
             images[page] = int(i);
         }
     }
-    EXPECT_EQ(images.size(), 2u);
-    EXPECT_EQ(images[1], 0); // the image comes first, under the values
+    EXPECT_EQ(images.size(), 2u); // the continuation page has no form image
+    EXPECT_EQ(images[1], 0);      // the image comes first, under the values
 
     // Amounts right-aligned inside their boxes: wages on page 1, taxable income on page 2.
     struct Case {
@@ -264,13 +277,14 @@ TEST_F(FederalPagesTest, ElementsInPageOrderWithValuesInTheirBoxes) {
     EXPECT_EQ(findText(list, "0.00"), nullptr);
     EXPECT_EQ(findText(list, ""), nullptr);
     for (const Element& e : list) {
-        if (e.type == PET_TIMESTAMP)
+        if (!isGrid(e.type))
             continue;
-        EXPECT_GE(e.row, e.type == PET_IMAGE || e.type == PET_BARCODE_START ? 0 : 1);
+        EXPECT_GE(e.row, 1);
         EXPECT_LE(e.row, 64); // 64 rows fit the 3,200-unit frame
     }
 
-    // The barcode of the values printed, on the last page.
+    // The barcode of the values printed, on the continuation page, headed by the form and
+    // the filer.
     std::vector<std::string> lines;
     int start = -1, draw = -1;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -284,7 +298,7 @@ TEST_F(FederalPagesTest, ElementsInPageOrderWithValuesInTheirBoxes) {
             lines.push_back(e.text);
         }
         if (e.type >= PET_BARCODE_START) {
-            EXPECT_EQ(e.page, 2);
+            EXPECT_EQ(e.page, 3);
         }
     }
     ASSERT_GE(start, 0);
@@ -293,6 +307,9 @@ TEST_F(FederalPagesTest, ElementsInPageOrderWithValuesInTheirBoxes) {
     EXPECT_EQ(lines[0], "USF1040\t2002");
     for (const char* line : {"SSN\t123-45-6789", "L7\t50,000.00"})
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    const Element* heading = findText(list, "JANE DOE");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->page, 3);
 
     renderPage(pm, item, 1, "fedprint-USF1040-page1.png");
     renderPage(pm, item, 2, "fedprint-USF1040-page2.png");
@@ -305,24 +322,34 @@ TEST_F(FederalPagesTest, TimeStampFollowsTheSettingAndEstimatesAreNotForFiling) 
             n += e.type == PET_TIMESTAMP;
         return n;
     };
-    EXPECT_EQ(stamps(form1040Item()), 2); // "DateTime" defaults to 1: one per page
+    EXPECT_EQ(stamps(form1040Item()), 3); // "DateTime" defaults to 1: one per page
     qvtest::writeFile(qvtest::env().settings, "[Print]\ndatetime=0\n");
     EXPECT_EQ(stamps(form1040Item()), 0);
     qvtest::writeFile(qvtest::env().settings, "[Print]\nDateTime=1\n");
-    EXPECT_EQ(stamps(form1040Item()), 2);
+    EXPECT_EQ(stamps(form1040Item()), 3);
 
     CField* l7 = field(fm, "USF1040", 1, "L7");
     l7->SetFlag(FF_ESTIMATED, 1);
     EXPECT_NE(form1040Item()->TestFlag(PIF_NOTFORFILING), 0);
     l7->SetFlag(FF_ESTIMATED, 0);
     EXPECT_EQ(form1040Item()->TestFlag(PIF_NOTFORFILING), 0);
-    // An amount wider than its box keeps every digit.
+    // An amount wider than its box keeps every digit: it is fitted into the box, and the
+    // barcode carries it whole.
     CFormCopy* w2 = newCopy(fm, "USDW2");
-    enterMoney(field(w2, "WAGES"), 123456789);
+    enterMoney(field(w2, "WAGES"), 1123456789);
     const std::vector<Element> big = elements(form1040Item());
-    const Element* wages = findText(big, "1,284,567.89");
+    const Element* wages = findText(big, "11,284,567.89");
     ASSERT_NE(wages, nullptr);
-    EXPECT_LT(wages->width, 12);
+    EXPECT_EQ(wages->type, PET_FIT12);
+    const FrameBox box = layoutBox("L7");
+    EXPECT_GE(wages->column, box.left);
+    EXPECT_LE(wages->column + wages->width, box.right);
+    EXPECT_GT(wages->row, box.top);
+    EXPECT_LE(wages->row, box.bottom);
+    bool coded = false;
+    for (const Element& e : big)
+        coded = coded || (e.type == PET_BARCODE_LINE && e.text == "L7\t11,284,567.89");
+    EXPECT_TRUE(coded);
     // Every image item is in the store's list too, in the order added.
     pm->ClearItems();
     store.printed.clear();
@@ -362,12 +389,19 @@ TEST_F(FederalPagesTest, FirstPageEntriesPrintInTheirBoxes) {
         std::string value = buf;
         if (value.empty())
             value = std::to_string(field(fm, "USF1040", 1, name)->GetLong());
-        const Element* e = findText(list, value);
-        ASSERT_NE(e, nullptr) << value;
+        // Grid text starts in a column of the box; text fitted onto the box's own baseline
+        // (a box lower than a grid row's letters) lies wholly in it.
         const FrameBox box = layoutBox(name);
-        EXPECT_EQ(e->page, box.page);
-        EXPECT_GE(30 * e->column, box.left - 30);
-        EXPECT_LE(30 * e->column, box.right);
+        const auto inBox = [&](const Element& e) {
+            if (e.text != value || e.page != box.page)
+                return false;
+            if (isFitted(e.type))
+                return e.column >= box.left && e.column + e.width <= box.right && e.row > box.top &&
+                       e.row <= box.bottom;
+            return isGrid(e.type) && 30 * e.column >= box.left - 30 && 30 * e.column <= box.right &&
+                   50 * e.row - 10 > box.top && 50 * e.row - 10 <= box.bottom + 15;
+        };
+        EXPECT_NE(std::find_if(list.begin(), list.end(), inBox), list.end()) << value;
     }
     EXPECT_NE(findText(list, "SPRINGFIELD, IL 62701"), nullptr);
     int marks = 0; // the 6a box, the campaign's "Yes" and Ann's child tax credit box

@@ -103,7 +103,7 @@ TEST_F(PrintManagerTest, ReturnPrintsItsFormsFromTheirPageImages) {
     EXPECT_NE(item->GetKind(), PIK_DOCUMENT);
     EXPECT_EQ(item->GetItemCopy(), form1040);
     EXPECT_EQ(item->GetPrintManager(), pm);
-    EXPECT_EQ(item->GetPageCount(), 2);
+    EXPECT_EQ(item->GetPageCount(), 3); // both pages full: the barcode continues on a third
     EXPECT_EQ(pm->GetItem(1), nullptr);
     pm->ClearItems();
     EXPECT_EQ(pm->GetItemCount(), 0);

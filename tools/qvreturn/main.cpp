@@ -35,7 +35,7 @@ constexpr const char* kUsage =
     "usage:\n"
     "  qvreturn new FILE\n"
     "  qvreturn add FILE FORM [PARENT[,ORDINAL]]\n"
-    "  qvreturn set FILE REF VALUE\n"
+    "  qvreturn set FILE REF VALUE [REF VALUE]...\n"
     "  qvreturn get FILE REF\n"
     "  qvreturn show FILE [FORM]\n"
     "  qvreturn print FILE OUT.pdf [--form NAME[,COPY]]\n"
@@ -121,15 +121,21 @@ int cmdAdd(qvreturn::ReturnSession& session, const Args& a) {
     return 0;
 }
 
+// Several pairs are stored in one go, in order; the first bad one stops before the file is
+// written, so a refused batch leaves the return as it was.
 int cmdSet(qvreturn::ReturnSession& session, const Args& a) {
+    if (a.size() % 2 != 1)
+        return usage();
     if (!session.open(a[0]))
         return 1;
-    std::string error;
-    CField* field = findField(session, a[1], error);
-    if (!field)
-        return fail(error);
-    if (!qvreturn::StoreFieldText(field, a[2], error))
-        return fail(a[1] + ": " + error);
+    for (std::size_t i = 1; i + 1 < a.size(); i += 2) {
+        std::string error;
+        CField* field = findField(session, a[i], error);
+        if (!field)
+            return fail(error);
+        if (!qvreturn::StoreFieldText(field, a[i + 1], error))
+            return fail(a[i] + ": " + error);
+    }
     session.document().SetReturnModified(true);
     return session.save() ? 0 : 1;
 }
@@ -296,7 +302,7 @@ int cmdExplain(qvreturn::ReturnSession& session, const Args& a) {
 }
 
 constexpr Command kCommands[] = {
-    {"new", 1, 1, cmdNew},     {"add", 2, 3, cmdAdd},         {"set", 3, 3, cmdSet},
+    {"new", 1, 1, cmdNew},     {"add", 2, 3, cmdAdd},         {"set", 3, 999, cmdSet},
     {"get", 2, 2, cmdGet},     {"show", 1, 2, cmdShow},       {"print", 2, 4, cmdPrint},
     {"state", 3, 3, cmdState}, {"explain", 2, 2, cmdExplain},
 };

@@ -12,12 +12,14 @@
 // of the layout's fields on the character grid of that page.
 //
 // Mapping: a printed page of the layout is 9300 x 11200 layout units. Across, it is scaled
-// by 2400/9300 so that its width fills the frame (x 75 to 2475). Down, the layouts' row pitch
-// of 180 units becomes the grid's row of 50 (1/6 inch, as the paper forms are ruled), so the
-// 11200 units become 3111, starting between y = 50 and 99, above the time stamp at the
-// frame's foot. Within that range each page starts where most of its amount rows fall on
-// the grid: the most common top of its 180-unit entry boxes (mod 180) is placed so that
-// such a box lies exactly round one grid row of text. Rows off that rhythm (after a gap of
+// by 2400/9300 so that its width fills the frame (x 75 to 2475). Down, the page's row pitch
+// (the height most of its entry boxes share, 180 units or more) becomes the grid's row of 50
+// (1/6 inch, as the paper forms are ruled), so at the usual pitch of 180 the 11200 units
+// become 3111, starting between y = 50 and 99, above the time stamp at the frame's foot; a
+// page ruled at 220 becomes 2545 units and its fonts shrink by the same share, so that every
+// amount row holds one grid row of text. Within that range each page starts where most of its
+// amount rows fall on the grid: the most common top of its 180-unit entry boxes (mod 180) is placed
+// so that such a box lies exactly round one grid row of text. Rows off that rhythm (after a gap of
 // another height) are then moved by up to 25 units onto the grid too, the space between
 // two such rows stretched or squeezed evenly. Fonts scale with the width, so text keeps its
 // proportions. Layout page p holds the records whose top lies in (-(p-1)*11200, -p*11200].
@@ -32,9 +34,17 @@ inline constexpr int kImageUnitsPerInch = 300;
 inline constexpr int kPaperWidth = 2550;
 inline constexpr int kPaperHeight = 3300;
 
-// Where a bound record's value goes on the grid.
+// A rectangle of the frame, y down.
+struct PlacedBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const PlacedBox&) const = default;
+};
+
+// Where a bound record's value goes on the grid. Besides the bound records a page has places
+// the print manager fills itself: N the filer's names and S the SSN beside the captions that
+// ask for them, and B the band below the page's last drawing reserved for barcodes.
 struct GridPlacement {
-    char kind = 'E'; // E entry box, C check box, O option button, H choice box
+    char kind = 'E'; // E entry box, C check box, O option button, H choice box; N, S, B
     int page = 1;
     int row = 0;
     int column = 0;
@@ -45,6 +55,7 @@ struct GridPlacement {
     std::uint8_t decimals = 0;
     std::uint16_t element = 0;
     std::string field;
+    PlacedBox box; // the record's box on the frame: the value must stay inside it
     bool operator==(const GridPlacement&) const = default;
 };
 
@@ -54,10 +65,12 @@ class PageMap final {
 public:
     PageMap(const std::vector<LayoutRecord>& records, int page);
     int top() const { return m_top; }
+    int pitch() const { return m_pitch; }
     int y(std::int32_t layoutY) const; // frame y of a layout y on this page
 
 private:
     int m_page;
+    int m_pitch;
     int m_top;
     std::vector<std::pair<std::int64_t, int>> m_anchors; // (units down the page, offset)
 };
@@ -70,14 +83,21 @@ struct LayoutImages {
 
 // Frame coordinates of a layout point on layout page `page`, before rows are moved.
 int ImageX(std::int32_t x);
-int ImageY(std::int32_t y, int page, int pageTop);
+int ImageY(std::int32_t y, int page, int pageTop, int pitch = kLayoutRowPitch);
 // The layout page a record whose top is `top` prints on.
 int LayoutPageOf(std::int32_t top);
 
-LayoutImages RenderLayout(const std::vector<LayoutRecord>& records);
+// Fields shown on screen only (a "required" mark, an import note): neither their box nor the
+// label beside it is printed.
+struct RenderOptions {
+    std::vector<std::string> screenOnly; // field names, any case
+};
 
-// The grid placements as text, one line each:
-// kind page row column width type align flags decimals element name, tab-separated.
+LayoutImages RenderLayout(const std::vector<LayoutRecord>& records,
+                          const RenderOptions& options = {});
+
+// The grid placements as text, one line each: kind page row column width type align flags
+// decimals element name left top right bottom, tab-separated.
 std::string PlacementText(const std::vector<GridPlacement>& placements);
 
 } // namespace qv

@@ -1,8 +1,10 @@
 // qvwmf: turns compiled form layouts into the page images and grid places a print manager
 // keeps beside its module's data file.
 //
-//   qvwmf pack OUT.DAT MODULE.DAT FORM...   images "<FORM>.<page>" and places "<FORM>.GRID"
-//                                           for every named form the module data file holds
+//   qvwmf pack OUT.DAT MODULE.DAT [--screen-only=FIELD,...] FORM...
+//                                           images "<FORM>.<page>" and places "<FORM>.GRID"
+//                                           for every named form the module data file holds;
+//                                           the screen-only fields and their labels are left off
 //   qvwmf image LAYOUT PAGE OUT.wmf         one page of a layout file as a metafile
 #include "layoutimage.h"
 
@@ -26,8 +28,9 @@ int fail(const std::string& message) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage:\n  qvwmf pack OUT.DAT MODULE.DAT FORM...\n"
-                         "  qvwmf image LAYOUT PAGE OUT.wmf\n");
+    std::fprintf(stderr,
+                 "usage:\n  qvwmf pack OUT.DAT MODULE.DAT [--screen-only=FIELD,...] FORM...\n"
+                 "  qvwmf image LAYOUT PAGE OUT.wmf\n");
     return 2;
 }
 
@@ -53,7 +56,22 @@ int pack(const std::vector<std::string>& args) {
         return fail(args[1] + ": cannot open the module data file");
     CMemDataFile out;
     int images = 0;
-    for (std::size_t i = 2; i < args.size(); ++i) {
+    qv::RenderOptions options;
+    std::size_t first = 2;
+    const std::string screenOnly = "--screen-only=";
+    if (args.size() > 2 && args[2].rfind(screenOnly, 0) == 0) {
+        std::string list = args[2].substr(screenOnly.size());
+        for (std::size_t at = 0; at <= list.size();) {
+            std::size_t comma = list.find(',', at);
+            if (comma == std::string::npos)
+                comma = list.size();
+            if (comma > at)
+                options.screenOnly.push_back(list.substr(at, comma - at));
+            at = comma + 1;
+        }
+        first = 3;
+    }
+    for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& form = args[i];
         const std::uint32_t length = module.GetLength(form);
         if (length == 0)
@@ -63,7 +81,7 @@ int pack(const std::vector<std::string>& args) {
         const qv::LayoutParse parse = qv::ParseLayout(bytes);
         if (!parse.complete)
             return fail(form + ": damaged layout at byte " + std::to_string(parse.stoppedAt));
-        const qv::LayoutImages made = qv::RenderLayout(parse.records);
+        const qv::LayoutImages made = qv::RenderLayout(parse.records, options);
         for (std::size_t p = 0; p < made.pages.size(); ++p) {
             const std::string name = form + "." + std::to_string(p + 1);
             out.Put(name, made.pages[p].data(), std::uint32_t(made.pages[p].size()));

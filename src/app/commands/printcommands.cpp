@@ -24,6 +24,10 @@ PrintCommands::PrintCommands(CTaxApp& app, CModuleList& modules, CDetailsStore& 
                              CMainFrame& frame)
     : m_app(app), m_modules(modules), m_store(store), m_frame(frame),
       m_selection(std::make_unique<PrintSelection>(modules, store, &frame)) {
+    m_selection->checkForUpdates = [this] {
+        if (m_app.seams().checkForUpdates)
+            m_app.seams().checkForUpdates();
+    };
     fillSeams(app.seams());
     registerCommands();
 }

@@ -9,6 +9,7 @@
 #include "html/window/htmlwindow.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
+#include "output/pagewindowprint.h"
 #include "platform/appprinter.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
@@ -259,7 +260,7 @@ int CHelpDialog::Print() {
     const int pages = m_page->PrintPage(nullptr, 9999, 10000, false);
     if (pages <= 0)
         return 0;
-    return m_page->PrintPage(&pf::appPrinter(), 1, pages, true);
+    return PrintPageWindow(*m_page, this) ? pages : 0;
 }
 
 // The latest topic seen in that archive, else the topic of the question on screen, else

@@ -729,16 +729,22 @@ int HtmlWindow::PrintPage(pf::Dc& dc, int first, int last, const std::function<v
     const pf::Dc::DeviceInfo& info = dc.deviceInfo();
     const int dpiX = std::max(1, info.dpiX), dpiY = std::max(1, info.dpiY);
     // The page in 96-per-inch logical units.
-    const int pageW = std::max(200, info.width * 96 / dpiX);
-    const int pageH = std::max(200, info.height * 96 / dpiY);
+    int pageW = std::max(200, info.width * 96 / dpiX);
+    int pageH = std::max(200, info.height * 96 / dpiY);
     const int marginX = 50, top = 64, bottomMargin = 32;
-    const int bodyH = pageH - top - bottomMargin;
 
     m_doc.setPrinting(true);
     const qv::Colour screenBg = m_doc.backgroundColour;
     m_doc.backgroundColour = qv::paletteRgb(255, 255, 255);
     pf::Dc measure;
     const int height = m_doc.Layout(measure, pageW - 2 * marginX, 0);
+    // Content wider than the page (a table's columns that cannot shrink further) would be cut
+    // at its right edge: the page is drawn smaller instead, in proportion, so all of it shows.
+    if (const int needed = m_doc.contentWidth() + 2 * marginX; needed > pageW) {
+        pageH = int(std::int64_t(pageH) * needed / pageW);
+        pageW = needed;
+    }
+    const int bodyH = pageH - top - bottomMargin;
 
     std::string header;
     if (m_headerKind != kNoHeader) {
@@ -820,6 +826,8 @@ int HtmlWindow::PrintPage(QPagedPaintDevice* device, int first, int last, bool s
         return PrintPage(dc, first, last, nullptr);
     }
     QPainter painter(device);
+    if (!painter.isActive())
+        return 0; // the device refused the job (no driver, a file that cannot be written)
     pf::Dc dc(&painter);
     if (!startDocument)
         last = first;
