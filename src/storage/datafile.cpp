@@ -649,6 +649,8 @@ int CDataFile::Save(const std::string& path) {
     return ok ? 1 : 0;
 }
 
+// The copy is written to a new file beside the target, made durable and renamed over it, as a
+// save writes the return: a crash part way leaves the previous copy whole, never a cut one.
 int CDataFile::CopyTo(const std::string& target) {
     if (m_path.empty())
         return 0;
@@ -657,14 +659,20 @@ int CDataFile::CopyTo(const std::string& target) {
     if (::stat(m_path.c_str(), &from) == 0 && ::stat(target.c_str(), &to) == 0 &&
         from.st_dev == to.st_dev && from.st_ino == to.st_ino)
         return 0;
-    std::FILE* out = std::fopen(target.c_str(), "wb");
-    if (!out)
+    if (!m_open && !OpenHandle(m_path, m_memMode ? "r+b" : "rb"))
         return 0;
-    if (!m_open && !OpenHandle(m_path, m_memMode ? "r+b" : "rb")) {
-        std::fclose(out);
+    const std::string replaced = replaceTarget(target);
+    const auto slash = replaced.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : replaced.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? replaced : replaced.substr(slash + 1);
+    std::string temp = (slash == std::string::npos ? "" : folder) + saveFilePrefix(base) + "XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
         return 0;
-    }
-    bool ok = std::fseek(m_file, 0, SEEK_SET) == 0;
+    // The copy is as private as the file it copies.
+    bool ok = ::fstat(::fileno(m_file), &from) == 0 && ::fchmod(fd, from.st_mode & 07777) == 0 &&
+              std::fseek(m_file, 0, SEEK_SET) == 0;
+    FdWriter out(fd);
     char block[kCopyBlock];
     while (ok) {
         const std::size_t n = std::fread(block, 1, sizeof block, m_file);
@@ -672,8 +680,15 @@ int CDataFile::CopyTo(const std::string& target) {
             ok = !std::ferror(m_file);
             break;
         }
-        ok = std::fwrite(block, 1, n, out) == n;
+        ok = out.add(block, n) && out.flush();
     }
-    ok = std::fclose(out) == 0 && ok;
-    return ok ? 1 : 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), replaced.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return 0;
+    }
+    syncFolder(folder);
+    removeStaleSaveFiles(replaced);
+    return 1;
 }
