@@ -9,10 +9,13 @@
 #include "app/frame/windowview.h"
 #include "core/commandids.h"
 #include "core/historylist.h"
+#include "fields/fieldedit.h"
+#include "fields/fieldformat.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "referencejourney.h"
 #include "script/interviewflow.h"
+#include "views/formpagewnd.h"
 #include "views/formsexpview.h"
 
 #include <quorva/field.h>
@@ -136,6 +139,16 @@ protected:
         expectBackForward(step);
     }
 
+    // The form pane below the page shows what was just typed on the page: its box being
+    // edited holds its field's value, not the one it held when the pane opened.
+    void expectFormPaneFollows(const std::string& step) {
+        qv::CFormPageWnd* pane = app->windowView()->formPane();
+        CFieldEdit* edit = pane->editor();
+        ASSERT_TRUE(pane->isVisible() && edit->isVisible() && edit->Field()) << step;
+        EXPECT_FALSE(edit->text().isEmpty()) << step;
+        EXPECT_EQ(qv::FieldValueText(*edit->Field()), edit->text().toStdString()) << step;
+    }
+
     // Opens the history pane from the toolbar and double-clicks the line of visit `index`.
     void chooseInHistory(int index) {
         click(qv::cmd::History);
@@ -193,12 +206,14 @@ protected:
         go("IV_USSTEP3_INTRO");
         go("IV_USSTEP3_NEWWAGES");
         press("IV_USStep3_W2New", "IV_USSTEP3_W2NEW");
-        w2Pages("Acme Tools", "24000");
+        w2Pages("Acme Tools", "123456789", "24000");
         press("IV_USStep3_W2Emp", "IV_USSTEP3_W2EMP");
-        w2Pages("Bolt Supply", "8000");
+        w2Pages("Bolt Supply", "987654321", "8000");
     }
-    void w2Pages(const char* employer, const char* wages) {
+    void w2Pages(const char* employer, const char* ein, const char* wages) {
         enter("USDW2.EMPLOYER", employer);
+        type("USDW2.EIN", ein);
+        expectFormPaneFollows(at());
         go("IV_USSTEP3_W2AMOUNTS");
         type("USDW2.WAGES", wages);
         go("IV_USSTEP3_W2STATE");
