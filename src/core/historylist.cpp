@@ -19,17 +19,20 @@ int HistoryList::add(HistoryEntry entry) {
     if (m_entries.size() > keep)
         m_entries.erase(m_entries.begin() + std::ptrdiff_t(keep), m_entries.end());
     m_entries.push_back(std::move(entry));
+    changed();
     return int(m_entries.size()) - 1;
 }
 
 void HistoryList::setIndex(int index) {
     m_index = index;
     settings::writeInt("DATA", "HISTORY INDEX", index);
+    changed();
 }
 
 void HistoryList::clear() {
     m_entries.clear();
     m_index = 0;
+    changed();
 }
 
 void HistoryList::updateRef(std::size_t index, const FieldRef& ref, const std::string& title) {

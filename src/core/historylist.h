@@ -3,6 +3,7 @@
 #include "core/question.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     void setIndex(int index);
     int index() const { return m_index; }
     void clear();
+    // Told after the entries or the current position changed (the Back and Forward buttons
+    // follow it, whichever path moved the position: Continue, a page button, the history pane).
+    void setOnChange(std::function<void()> onChange) { m_onChange = std::move(onChange); }
 
     // The entry's place moves (the form view's current field); the title follows the copy.
     void updateRef(std::size_t index, const FieldRef& ref, const std::string& title);
@@ -65,8 +69,14 @@ public:
     const std::vector<HistoryEntry>& entries() const { return m_entries; }
 
 private:
+    void changed() const {
+        if (m_onChange)
+            m_onChange();
+    }
+
     std::vector<HistoryEntry> m_entries;
     int m_index = 0;
+    std::function<void()> m_onChange;
 };
 
 // The module an interview script belongs to: its fourth and fifth characters upper-cased,

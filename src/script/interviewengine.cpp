@@ -440,4 +440,6 @@ void InterviewEngine::SetCopyContext(const Question& q, const CopyContext& conte
     }
     if (Question* current = currentQuestion(); current && current->historyId == q.historyId)
         current->copyContext = context;
+    if (m_historyCopy)
+        m_historyCopy(q, context);
 }

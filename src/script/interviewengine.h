@@ -25,6 +25,9 @@ public:
     using AlertFilter = std::function<bool(const Question&)>;
     // Told the engine's copy context after a HAVENEXTCOPY line moved it to the next copy.
     using CopyNotify = std::function<void(const CopyContext&)>;
+    // Told the copy a shown question works on, so that the history visit `q.historyId`
+    // reopens that copy and not whatever copy the question's form rule would pick then.
+    using HistoryCopy = std::function<void(const Question& q, const CopyContext&)>;
 
     // Scripts are looked up in `scriptDir` (trailing '/'); empty means the program directory.
     explicit InterviewEngine(const qv::ModuleSet& modules, std::string scriptDir = {});
@@ -47,6 +50,7 @@ public:
     void setHistoryAdd(HistoryAdd add) { m_historyAdd = std::move(add); }
     void setAlertFilter(AlertFilter filter) { m_alertFilter = std::move(filter); }
     void setCopyNotify(CopyNotify notify) { m_copyNotify = std::move(notify); }
+    void setHistoryCopy(HistoryCopy record) { m_historyCopy = std::move(record); }
 
     // Finds and loads the question after the current one: the current question's conditions
     // first, then the next-question lists of the branch stack from the top down. False when
@@ -124,6 +128,7 @@ private:
     HistoryAdd m_historyAdd;
     AlertFilter m_alertFilter;
     CopyNotify m_copyNotify;
+    HistoryCopy m_historyCopy;
     CopyContext m_firedContext;
     bool m_nextCopyMode = false;
     bool m_advancing = false;

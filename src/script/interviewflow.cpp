@@ -152,6 +152,8 @@ void InterviewFlow::MarkStepOneDone() {
         field->SetChecked(1);
         field->SetFlag(FF_ENTERED | FF_HASVALUE, 1);
         field->Refresh();
+        if (m_returnChanged)
+            m_returnChanged();
     }
 }
 
@@ -215,7 +217,10 @@ void InterviewFlow::SetUpForm(Question& q) {
 }
 
 void InterviewFlow::ApplySetFields(const Question& q, bool invert) {
-    SetFields::Apply(m_modules, q.setFields, invert, m_copy.copy);
+    // The step marks set on the way out of a page are part of the return: a change of them
+    // after the last save must be asked about when the return closes.
+    if (SetFields::Apply(m_modules, q.setFields, invert, m_copy.copy) && m_returnChanged)
+        m_returnChanged();
 }
 
 void InterviewFlow::Show(Question& q) {

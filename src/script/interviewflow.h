@@ -51,6 +51,8 @@ public:
         if (owner == m_hookOwner)
             setHooks({});
     }
+    // Told when a question's field assignments changed a value of the return.
+    void setOnReturnChanged(std::function<void()> changed) { m_returnChanged = std::move(changed); }
     // The return whose line-item details go with a deleted copy; may be null.
     void setReturnFile(CMemDataFile* file) { m_returnFile = file; }
 
@@ -92,6 +94,7 @@ private:
     const qv::ModuleSet& m_modules;
     Hooks m_hooks;
     const void* m_hookOwner = nullptr;
+    std::function<void()> m_returnChanged;
     CMemDataFile* m_returnFile = nullptr;
     CopyContext m_copy;
     int m_historyId = 0;

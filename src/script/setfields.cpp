@@ -47,19 +47,25 @@ bool Parse(const std::string& line, Assignment& a) {
     return a.form.size() >= 2 && !a.field.empty();
 }
 
-// False when a group choice of value 0 ends the list.
-bool SetOne(CFormManager* fm, CFormCopy* copy, int formIndex, const Assignment& a, int value) {
+// False when a group choice of value 0 ends the list. `changed` is set when the field's value
+// or its entered mark was not already what the line asks.
+bool SetOne(CFormManager* fm, CFormCopy* copy, int formIndex, const Assignment& a, int value,
+            bool& changed) {
     const int fieldIndex = fm->FindField(formIndex, a.field.c_str(), a.index);
     CField* field = fieldIndex ? copy->GetField(fieldIndex) : nullptr;
     if (!field)
         return true;
+    const bool wasSet = field->IsSet() != 0;
     if (copy->GetOptionGroup(fieldIndex) != 0) {
         if (value == 0)
             return false;
         copy->SelectOption(fieldIndex);
+        changed = changed || !wasSet;
     } else {
         field->SetChecked(value);
+        changed = changed || wasSet != (value != 0);
     }
+    changed = changed || field->TestFlag(FF_ENTERED) == 0;
     field->SetFlag(FF_ENTERED | FF_HASVALUE, 1);
     field->Refresh();
     return true;
@@ -67,8 +73,9 @@ bool SetOne(CFormManager* fm, CFormCopy* copy, int formIndex, const Assignment& 
 
 } // namespace
 
-void SetFields::Apply(const qv::ModuleSet& modules, const std::vector<std::string>& lines,
+bool SetFields::Apply(const qv::ModuleSet& modules, const std::vector<std::string>& lines,
                       bool invert, int currentCopy) {
+    bool changed = false;
     for (const std::string& line : lines) {
         Assignment a;
         if (!Parse(line, a))
@@ -91,8 +98,9 @@ void SetFields::Apply(const qv::ModuleSet& modules, const std::vector<std::strin
             copies.push_back(fm->GetFormCopy(formIndex, std::atoi(a.copy.c_str())));
         }
         for (CFormCopy* copy : copies) {
-            if (copy && !SetOne(fm, copy, formIndex, a, value))
-                return;
+            if (copy && !SetOne(fm, copy, formIndex, a, value, changed))
+                return changed;
         }
     }
+    return changed;
 }

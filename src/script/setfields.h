@@ -14,7 +14,7 @@ class SetFields final {
 public:
     // `currentCopy` is the copy number CURRENTCOPY stands for. A field that belongs to a
     // group of choices becomes the group's choice; a zero value for such a field ends the
-    // whole list at once.
-    static void Apply(const qv::ModuleSet& modules, const std::vector<std::string>& lines,
+    // whole list at once. True when a field's value changed.
+    static bool Apply(const qv::ModuleSet& modules, const std::vector<std::string>& lines,
                       bool invert, int currentCopy);
 };

@@ -647,6 +647,8 @@ int CDataFile::Save(const std::string& path) {
     return ok ? 1 : 0;
 }
 
+// The copy is written to a new file beside the target, made durable and renamed over it, as a
+// save writes the return: a crash part way leaves the previous copy whole, never a cut one.
 int CDataFile::CopyTo(const std::string& target) {
     if (m_path.empty())
         return 0;
@@ -655,19 +657,22 @@ int CDataFile::CopyTo(const std::string& target) {
     if (::stat(m_path.c_str(), &from) == 0 && ::stat(target.c_str(), &to) == 0 &&
         from.st_dev == to.st_dev && from.st_ino == to.st_ino)
         return 0;
-    // A new copy (a backup) is the owner's alone whatever the umask; an old one keeps its mode.
-    const int outFd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    std::FILE* out = outFd < 0 ? nullptr : ::fdopen(outFd, "wb");
-    if (!out) {
-        if (outFd >= 0)
-            ::close(outFd);
+    if (!m_open && !OpenHandle(m_path, m_memMode ? "r+b" : "rb"))
         return 0;
-    }
-    if (!m_open && !OpenHandle(m_path, m_memMode ? "r+b" : "rb")) {
-        std::fclose(out);
+    const std::string replaced = replaceTarget(target);
+    const auto slash = replaced.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : replaced.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? replaced : replaced.substr(slash + 1);
+    std::string temp = (slash == std::string::npos ? "" : folder) + saveFilePrefix(base) + "XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
         return 0;
-    }
-    bool ok = std::fseek(m_file, 0, SEEK_SET) == 0;
+    // A new copy (a backup) is the owner's alone whatever the umask; a copy replacing an older
+    // one keeps that one's mode.
+    struct stat old {};
+    const mode_t mode = ::stat(replaced.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600;
+    bool ok = ::fchmod(fd, mode) == 0 && std::fseek(m_file, 0, SEEK_SET) == 0;
+    FdWriter out(fd);
     char block[kCopyBlock];
     while (ok) {
         const std::size_t n = std::fread(block, 1, sizeof block, m_file);
@@ -675,8 +680,15 @@ int CDataFile::CopyTo(const std::string& target) {
             ok = !std::ferror(m_file);
             break;
         }
-        ok = std::fwrite(block, 1, n, out) == n;
+        ok = out.add(block, n) && out.flush();
     }
-    ok = std::fclose(out) == 0 && ok;
-    return ok ? 1 : 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || std::rename(temp.c_str(), replaced.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return 0;
+    }
+    syncFolder(folder);
+    removeStaleSaveFiles(replaced);
+    return 1;
 }

@@ -193,8 +193,26 @@ void CDetailedInfoDlg::save() {
                                [](const DetailItem& item) { return item.amount != 0; });
 }
 
+bool CDetailedInfoDlg::totalFits() const {
+    if (m_field.GetType() != FT_MONEY)
+        return true;
+    const std::int64_t total = m_grid->total();
+    const std::int64_t low = m_field.GetMoneyMin();
+    const std::int64_t high = m_field.GetMoneyMax();
+    if (total >= low && total <= high)
+        return true;
+    // Saved, the list would stand behind a line that refuses its total: the line's box would
+    // keep a value it cannot store, and every later command would wait on it in vain.
+    pf::messageBox("The total of these details, $" + FormatMoney(0, total) +
+                       ", does not fit this line, which takes amounts from $" +
+                       FormatMoney(0, low) + " to $" + FormatMoney(0, high) +
+                       ".\n\nPlease change the amounts; nothing has been saved yet.",
+                   pf::MB_OK | pf::MB_ICONEXCLAMATION);
+    return false;
+}
+
 bool CDetailedInfoDlg::ok() {
-    if (!m_grid->storeCell())
+    if (!m_grid->storeCell() || !totalFits())
         return false;
     if (changed()) {
         save();

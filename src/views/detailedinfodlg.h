@@ -63,6 +63,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The total fits the line's range; else the user is told and nothing is saved.
+    bool totalFits() const;
     void buildLayout();
     void load();
     void save();

@@ -206,6 +206,15 @@ void CFormPageWnd::OpenCopy(const FieldRef& ref) {
     viewport()->update();
 }
 
+void CFormPageWnd::RefreshValues() {
+    if (m_editRecord < m_records.size() && m_edit->isVisible() && !m_edit->isModified()) {
+        const LayoutRecord& r = m_records[m_editRecord];
+        if (CField* field = m_fields[m_editRecord])
+            m_edit->SetFieldText(qv::FieldValueText(*field, r.layoutFlags, r.decimals));
+    }
+    viewport()->update();
+}
+
 void CFormPageWnd::placeExitButton() {
     if (!m_mainView)
         return;

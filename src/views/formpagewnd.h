@@ -51,6 +51,9 @@ public:
     // Reads the copy's layout, binds it and asks for the field (blank when anything is
     // missing).
     void OpenCopy(const FieldRef& ref);
+    // Values changed elsewhere (a page of the interview above): the page is drawn again, and
+    // the editor shows its field's new value unless the user is changing it here.
+    void RefreshValues();
     // Result of focusing a control number.
     enum class Focus { Moved, Refused, NotTaken };
     Focus FocusControl(int controlNumber, bool scroll = true);

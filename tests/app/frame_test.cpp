@@ -37,6 +37,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
@@ -72,6 +73,7 @@ struct AutoSaveRig {
     bool untitled = false;
     bool autoSaveOn = true;
     bool canOffer = true;
+    qint64 sinceInput = AutoSaver::kQuietMs; // the user stopped typing long enough ago
     int saves = 0;
     AutoSaver saver;
     AutoSaveRig() {
@@ -80,7 +82,8 @@ struct AutoSaveRig {
                         [this] {
                             ++saves;
                             modified = false;
-                        }});
+                        },
+                        [this] { return sinceInput; }});
     }
 };
 
@@ -154,6 +157,63 @@ TEST(AutoSave, CancellingSaveAsLeavesTheChoiceUnwritten) {
     EXPECT_EQ(1, rig.saves);
     EXPECT_EQ(0, rig.saver.autoSaveDialogChoice());
     EXPECT_EQ(0, qv::settings::getInt("DATA", "AUTOSAVEDLG"));
+}
+
+// Neither the offer nor the name asked for an untitled return opens while the user types: the
+// timer waits for a pause instead, and the keys stay in the field they were meant for.
+TEST(AutoSave, WindowsWaitForTheUserToPause) {
+    struct Case {
+        const char* what;
+        int choice; // 0: the offer; 1: saving automatically
+        bool untitled;
+    };
+    for (const Case& c : {Case{"offer", 0, false}, Case{"offer, untitled", 0, true},
+                          Case{"automatic save of an untitled return", 1, true}}) {
+        AutoSaveRig rig;
+        rig.saver.setAutoSaveDialogChoice(c.choice);
+        rig.untitled = c.untitled;
+        rig.sinceInput = AutoSaver::kQuietMs - 1;
+        rig.saver.tick(); // an unexpected window fails the test
+        EXPECT_EQ(0, rig.saves) << c.what;
+        EXPECT_EQ(AutoSaver::kRetryMs, rig.saver.interval()) << c.what;
+        rig.sinceInput = AutoSaver::kQuietMs;
+        if (c.choice == 0)
+            answerOffer(true, false);
+        else
+            qvtest::expectBox("AutoSave is turned on.\n\nHowever, the currently open return has "
+                              "not been given a filename. In the next dialog that appears, please "
+                              "specify a filename for the currently open return.",
+                              pf::IDOK, pf::MB_OK | pf::MB_ICONINFORMATION);
+        rig.saver.tick();
+        EXPECT_EQ(1, rig.saves) << c.what;
+        EXPECT_EQ(AutoSaver::kPeriodMs, rig.saver.interval()) << c.what;
+    }
+    // A named return the user chose to save automatically is saved mid-typing: no window.
+    AutoSaveRig rig;
+    rig.saver.setAutoSaveDialogChoice(1);
+    rig.sinceInput = 0;
+    rig.saver.tick();
+    EXPECT_EQ(1, rig.saves);
+}
+
+// The saver's own watch of the keyboard: a key just typed into a box holds the offer back.
+TEST(AutoSave, AKeyTypedIntoABoxHoldsTheOfferBack) {
+    AutoSaver saver;
+    bool modified = true;
+    int saves = 0;
+    saver.setHooks({[&] { return modified; },
+                    [] { return false; },
+                    [] { return true; },
+                    [] { return true; },
+                    [&] { ++saves; },
+                    {}});
+    QLineEdit box;
+    box.show();
+    QTest::keyClicks(&box, "3000");
+    saver.tick();
+    EXPECT_EQ(0, saves);
+    EXPECT_EQ(AutoSaver::kRetryMs, saver.interval());
+    EXPECT_EQ("3000", box.text().toStdString());
 }
 
 TEST(MainFrame, CannotShrinkBelowItsFirstSize) {

@@ -188,6 +188,26 @@ TEST_F(Details, AmountBoundsAndDateErrorsKeepTheCell) {
     EXPECT_EQ(99'999'999'999, dialog.grid()->total());
 }
 
+// Each amount fits, their total does not fit the line: OK says so and saves nothing, so that no
+// list stands behind a value the line refuses; amounts that fit are then saved as usual.
+TEST_F(Details, ATotalBeyondTheLinesRangeIsRefusedAndNothingSaved) {
+    CField* l21 = field("USF1040", "L21");
+    ASSERT_TRUE(runDialog(l21, [](CDetailedInfoDlg& d) {
+        typeCell(*d.grid(), 0, CDetailedWnd::Amount, "60000000.00");
+        typeCell(*d.grid(), 1, CDetailedWnd::Amount, "50000000.00");
+        qvtest::expectBox("The total of these details, $110,000,000.00, does not fit this line, "
+                          "which takes amounts from $-99,999,999.99 to $99,999,999.99.\n\n"
+                          "Please change the amounts; nothing has been saved yet.",
+                          pf::IDOK, pf::MB_OK | pf::MB_ICONEXCLAMATION);
+        EXPECT_FALSE(d.ok());
+        EXPECT_TRUE(d.isVisible());
+        typeCell(*d.grid(), 1, CDetailedWnd::Amount, "30000000.00");
+        EXPECT_TRUE(d.ok());
+    }));
+    EXPECT_EQ(9'000'000'000, l21->GetMoney());
+    EXPECT_EQ(1u, qvtest::shownBoxes().size());
+}
+
 TEST_F(Details, ClearThenOkRemovesBothEntriesAndStoresZero) {
     CField* l10 = field("USF1040", "L10");
     ASSERT_TRUE(qv::WriteFieldDetails(returnFile, l10, {{{0, "Old", 4200}}, "note"}));

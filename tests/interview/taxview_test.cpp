@@ -145,6 +145,10 @@ TEST_F(TaxViewTest, SetFieldsOnCopiesAppliedAndInverted) {
     CFormCopy* second = fed->GetFormCopy(r, 2);
     flow->setCopyContext({1, std::uint16_t(r), std::uint16_t(second->GetCopyNumber())});
 
+    // A change of the return is told (it must be saved or asked about); the same values again
+    // are no change.
+    int changes = 0;
+    flow->setOnReturnChanged([&] { ++changes; });
     Question q;
     q.setFields = {"USD1099R.IRA,CURRENTCOPY,1", "USDW4.EXEMPT,NEWCOPY,1"};
     view->ApplySetFields(q, false);
@@ -152,8 +156,12 @@ TEST_F(TaxViewTest, SetFieldsOnCopiesAppliedAndInverted) {
               (std::vector<bool>{isSet("USD1099R", 1, "IRA"), isSet("USD1099R", 2, "IRA"),
                                  isSet("USD1099R", 3, "IRA")}));
     EXPECT_FALSE(isSet("USDW4", 1, "EXEMPT")); // NEWCOPY names no existing copy
+    EXPECT_EQ(1, changes);
+    view->ApplySetFields(q, false);
+    EXPECT_EQ(1, changes);
     view->ApplySetFields(q, true);
     EXPECT_FALSE(isSet("USD1099R", 2, "IRA"));
+    EXPECT_EQ(2, changes);
 
     q.setFields = {"usd1099r.ira,ALLCOPIES,1", "USD1099R.IRA,3,0"};
     view->ApplySetFields(q, false);

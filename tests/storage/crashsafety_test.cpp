@@ -1,3 +1,4 @@
+#include "storage/datafilehost.h"
 #include "storage/memdatafile.h"
 #include "testenv.h"
 
@@ -40,6 +41,25 @@ void slurp(const std::string& path, std::string& bytes) {
     }
 }
 
+// Every save also copies the return to the Auto-Backup folder, as the program's saves do.
+class BackupHost final : public qv::DataFileHost {
+public:
+    void setClosed(int) override {}
+    bool autoSave() const override { return false; }
+    void setAutoSave(bool) override {}
+    bool autoBackup() const override { return true; }
+    std::string autoBackupDir() const override { return qvtest::env().root + "Auto-Backup/"; }
+};
+
+struct BackupGuard {
+    BackupHost host;
+    BackupGuard() {
+        std::filesystem::create_directories(host.autoBackupDir());
+        qv::setDataFileHost(&host);
+    }
+    ~BackupGuard() { qv::setDataFileHost(nullptr); }
+};
+
 // Saves generation `g` to `file`; answers its bytes and how long the save took.
 std::string generationBytes(const std::string& file, int g,
                             std::chrono::steady_clock::duration& took) {
@@ -56,9 +76,12 @@ std::string generationBytes(const std::string& file, int g,
 } // namespace
 
 // A process killed at any moment of a save leaves either the return as it was before that
-// save or as the save meant it, never a mixture or a truncated file.
-TEST(CrashSafety, KilledSaveLeavesOldOrNewReturn) {
+// save or as the save meant it, never a mixture or a truncated file; and so for the Auto-Backup
+// copy the save writes after the return, the copy a user turns to after such a crash.
+TEST(CrashSafety, KilledSaveLeavesOldOrNewReturnAndBackup) {
+    BackupGuard backups;
     const std::string file = qvtest::env().root + "Smith.ta2";
+    const std::string backup = backups.host.autoBackupDir() + "Smith.ta2.bak";
     std::chrono::steady_clock::duration saveTime;
     const std::string gen1 = generationBytes(file, 1, saveTime);
     const std::string gen0 = generationBytes(file, 0, saveTime);
@@ -107,6 +130,10 @@ TEST(CrashSafety, KilledSaveLeavesOldOrNewReturn) {
         slurp(file, now);
         ASSERT_TRUE(now == gen0 || now == gen1)
             << "round " << rounds << ": damaged file of " << now.size() << " bytes";
+        std::string copy;
+        slurp(backup, copy);
+        ASSERT_TRUE(copy == gen0 || copy == gen1)
+            << "round " << rounds << ": damaged backup of " << copy.size() << " bytes";
         ++seen[now == gen1 ? 1 : 0];
         // A save killed before its rename leaves its unfinished temporary file: proof that
         // the kill hit a save. Opening the return again removes it.

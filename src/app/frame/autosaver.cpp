@@ -5,7 +5,9 @@
 #include "platform/messagebox.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +28,33 @@ AutoSaver::AutoSaver(QObject* parent) : QObject(parent), m_timer(new QTimer(this
     m_choice = settings::getInt("DATA", "AUTOSAVEDLG");
     connect(m_timer, &QTimer::timeout, this, &AutoSaver::tick);
     m_timer->start(kPeriodMs);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+bool AutoSaver::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::InputMethod:
+        m_lastInput.start();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AutoSaver::retrySoon() {
+    m_timer->start(kRetryMs);
+}
+
+bool AutoSaver::userQuiet() const {
+    if (m_hooks.sinceInput)
+        return m_hooks.sinceInput() >= kQuietMs;
+    return !m_lastInput.isValid() || m_lastInput.elapsed() >= kQuietMs;
 }
 
 int AutoSaver::interval() const {
@@ -46,17 +75,24 @@ void AutoSaver::tick() {
 void AutoSaver::saveSilently() {
     if (!m_hooks.autoSaveOn() || !m_hooks.documentModified())
         return;
+    const bool untitled = m_hooks.documentUntitled();
+    // An untitled return is saved through a message and a file dialog: windows of their own.
+    if (untitled && !userQuiet()) {
+        retrySoon();
+        return;
+    }
     m_busy = true;
-    if (m_hooks.documentUntitled())
+    if (untitled)
         pf::messageBox(kUntitledAutoSave, pf::MB_OK | pf::MB_ICONINFORMATION);
     m_hooks.save();
+    m_timer->start(kPeriodMs);
     m_busy = false;
 }
 
 void AutoSaver::offer() {
     m_busy = true;
     m_timer->stop();
-    if (m_hooks.canShowOffer()) {
+    if (m_hooks.canShowOffer() && userQuiet()) {
         bool automatically = m_choice != 0;
         if (ShowOffer(automatically)) {
             m_hooks.save();
@@ -68,7 +104,7 @@ void AutoSaver::offer() {
         }
         m_timer->start(kPeriodMs);
     } else {
-        m_timer->start(kRetryMs);
+        retrySoon();
     }
     m_busy = false;
 }

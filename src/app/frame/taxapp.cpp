@@ -168,6 +168,10 @@ bool CTaxApp::InitInstance(const Options& options) {
     }
     // 9. Splash, then the return named on the command line or the last one opened.
     m_frame = std::make_unique<CMainFrame>();
+    m_history->setOnChange([this] {
+        if (m_frame)
+            m_frame->commands().requestRefresh();
+    });
     setUpMainFrame();
     m_returnCommands = std::make_unique<ReturnCommands>(*m_doc, *m_frame);
     RegisterGainsCommands(m_frame->commands(), m_seams, *m_doc);
@@ -453,8 +457,10 @@ void CTaxApp::ExitInstance() {
     m_returnGuard.reset();
     m_returnCommands.reset();
     m_doc.reset();
-    if (m_history)
+    if (m_history) {
+        m_history->setOnChange({});
         m_history->clear();
+    }
     if (m_pageStack)
         m_pageStack->clear();
     m_startPanel = nullptr;

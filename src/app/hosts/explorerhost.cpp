@@ -38,6 +38,7 @@ ExplorerHost::ExplorerHost(CTaxApp& app, CMainFrame& frame) : m_app(app), m_fram
 ExplorerHost::~ExplorerHost() {
     AppSeams& seams = m_app.seams();
     seams.showFormsExplorer = {};
+    seams.reopenExplorer = {};
     seams.showLineItemDetails = {};
     seams.showTaxSummary = {};
     seams.openSupportingForm = {};
@@ -69,6 +70,12 @@ void ExplorerHost::fillSeams() {
     AppSeams& seams = m_app.seams();
     seams.openSupportingForm = [this](const FieldRef& field) { return openSupportingForm(field); };
     seams.showFormsExplorer = [this](int mode) { ShowExplorer(mode); };
+    // Back and Forward onto an explorer visit show it again as that visit: recording a new
+    // one would drop the places ahead and bring Back straight back here.
+    seams.reopenExplorer = [this](const FieldRef& node) {
+        if (CFormsExpView* view = ShowExplorer(0, ExplorerNode::unpack(node)))
+            view->setHistoryIndex(m_app.history().index());
+    };
     seams.showLineItemDetails = [this](CField& field, const FieldRef& ref) {
         showDetails(field, ref);
     };
@@ -173,14 +180,22 @@ void ExplorerHost::recordHistory(CFormsExpView& view) {
 }
 
 void ExplorerHost::returnToInterview() {
-    const HistoryList& history = m_app.history();
+    HistoryList& history = m_app.history();
+    AppSeams& seams = m_app.seams();
     for (std::size_t i = history.size(); i-- > 0;) {
         const HistoryEntry& entry = history.at(i);
-        if (entry.kind == HistoryEntry::InterviewPage && entry.page) {
-            if (m_app.seams().openInterview)
-                m_app.seams().openInterview(entry.page->script, entry.page->name);
-            return;
+        if (entry.kind != HistoryEntry::InterviewPage || !entry.page)
+            continue;
+        // The newest page again as the visit it was, on its own copy, the branch stack kept
+        // as it stands: a fresh start of its script would lose where the interview was.
+        const Question page = *entry.page;
+        if (seams.reopenInterviewPage) {
+            history.setIndex(int(i));
+            seams.reopenInterviewPage(page, true);
+        } else if (seams.openInterview) {
+            seams.openInterview(page.script, page.name);
         }
+        return;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "script/alertfilter.h"
 #include "script/topiclist.h"
+#include "views/formpagewnd.h"
 #include "views/refundindicator.h"
 #include "views/stepspanel.h"
 #include "views/taxview.h"
@@ -20,29 +21,6 @@
 #include <quorva/formmanager.h>
 
 namespace qv {
-namespace {
-
-// The history title of a page: its background heading, with the year words filled in.
-std::string PageTitle(const Question& q) {
-    const std::string upper = pf::upper(q.text);
-    const std::size_t at = upper.find("BACKGROUND TEXT=");
-    if (at == std::string::npos)
-        return q.name;
-    const std::size_t from = at + 17; // one past the opening quote
-    const std::size_t quote = q.text.find('"', from);
-    std::string title = q.text.substr(from, quote == std::string::npos ? quote : quote - from);
-    for (const auto& [word, year] : {std::pair<const char*, const char*>{"<!LASTYEAR>", "2001"},
-                                     {"<!YEAR>", "2002"},
-                                     {"<!NEXTYEAR>", "2003"},
-                                     {"<!NEXT2YEAR>", "2004"}}) {
-        for (std::size_t p; (p = title.find(word)) != std::string::npos;)
-            title.replace(p, std::string(word).size(), year);
-    }
-    return title;
-}
-
-} // namespace
-
 InterviewViewHost::InterviewViewHost(CMainFrame& frame, CModuleList& modules, CTaxDoc* doc,
                                      HistoryList* history, AppSeams& seams, std::string scriptDir)
     : m_frame(frame), m_modules(modules), m_doc(doc), m_history(history), m_seams(seams),
@@ -52,7 +30,13 @@ InterviewViewHost::InterviewViewHost(CMainFrame& frame, CModuleList& modules, CT
     if (m_doc)
         m_engine.setPageStack(&m_doc->pageStack());
     m_engine.setHistoryAdd([this](Question& q) { return AddPageHistory(q); });
+    m_engine.setHistoryCopy(
+        [this](const Question& q, const CopyContext& context) { RecordPageCopy(q, context); });
     m_engine.setAlertFilter([this](const Question& q) { return PassesAlertFilter(m_set, q); });
+    m_flow.setOnReturnChanged([this] {
+        if (m_doc)
+            m_doc->SetReturnModified(true);
+    });
     registerCommands(frame.commands());
     fillSeams();
 }
@@ -61,7 +45,9 @@ InterviewViewHost::~InterviewViewHost() {
     m_seams.openInterview = {};
     m_seams.reopenInterviewPage = {};
     m_engine.setHistoryAdd({});
+    m_engine.setHistoryCopy({});
     m_engine.setAlertFilter({});
+    m_flow.setOnReturnChanged({});
     m_engine.setPageStack(nullptr);
     // The views work on the flow and module set held here, so they go first.
     for (const QPointer<CTaxView>& view : m_made)
@@ -69,32 +55,19 @@ InterviewViewHost::~InterviewViewHost() {
 }
 
 int InterviewViewHost::AddPageHistory(Question& q) {
-    if (!m_history)
-        return 0;
-    q.historyId = 0;
-    q.copyContext = CopyContext();
-    HistoryEntry entry;
-    entry.kind = HistoryEntry::InterviewPage;
-    entry.title = PageTitle(q);
-    CTaxModule* module = m_modules.GetByNumber(1);
-    entry.module = module ? module->GetModuleName() : std::string();
-    Question page;
-    page.waiting = q.waiting;
-    page.branch = q.branch;
-    page.done = q.done;
-    page.keep = q.keep;
-    page.reopened = q.reopened;
-    page.spare = q.spare;
-    page.parentTarget = q.parentTarget;
-    page.script = q.script;
-    page.name = q.name;
-    page.form = q.form;
-    entry.page = page;
-    const int index = m_history->add(entry);
-    // The page record answers to its entry, so that going back finds the same visit.
-    m_history->at(std::size_t(index)).page->historyId = index;
-    m_history->setIndex(index);
-    return index;
+    return m_history ? qv::AddPageHistory(*m_history, q) : 0;
+}
+
+void InterviewViewHost::RecordPageCopy(const Question& q, const CopyContext& context) {
+    if (!m_history || q.historyId < 0 || std::size_t(q.historyId) >= m_history->size())
+        return;
+    // A full list drops its oldest entries and renumbers the rest, while questions on the
+    // branch stack keep the number of their visit: only the visit of this very page learns it.
+    const HistoryEntry& entry = m_history->at(std::size_t(q.historyId));
+    if (entry.kind != HistoryEntry::InterviewPage || !entry.page ||
+        !pf::iequals(entry.page->script, q.script) || !pf::iequals(entry.page->name, q.name))
+        return;
+    m_history->setPageRef(std::size_t(q.historyId), context);
 }
 
 bool InterviewViewHost::isMainView() const {
@@ -155,7 +128,12 @@ CTaxView* InterviewViewHost::view() {
         const int module = m_flow.copyContext().module;
         steps->indicator()->refresh(m_modules.GetByNumber(module ? module : 1));
     };
-    view->onValuesChanged = refreshIndicator;
+    view->onValuesChanged = [this, refreshIndicator] {
+        refreshIndicator();
+        // The form pane below draws the copy the page just changed.
+        if (auto* lower = dynamic_cast<CWindowView*>(m_frame.views().paneView()))
+            lower->formPane()->RefreshValues();
+    };
     steps->onValueStored = refreshIndicator;
     view->onPanes = [this](const CTaxView::Panes& panes) { ShowPanes(panes); };
     if (m_doc)

@@ -51,6 +51,7 @@ public:
 
 private:
     int AddPageHistory(Question& q);
+    void RecordPageCopy(const Question& q, const CopyContext& context);
     // The lower panes the shown question asks for.
     void ShowPanes(const CTaxView::Panes& panes);
     void registerCommands(CommandTable& commands);
