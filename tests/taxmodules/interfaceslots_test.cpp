@@ -120,7 +120,7 @@ TEST(InterfaceSlots, FormManager) {
     SLOT(CFormManager, Unused65, 65);
     SLOT(CFormManager, SetDetailsStore, 66);
     SLOT(CFormManager, ImportPriorYearForm, 67);
-    SLOT(CFormManager, Unused68, 68);
+    SLOT(CFormManager, DeferRecalculation, 68);
     SLOT(CFormManager, Unused69, 69);
     SLOT(CFormManager, Unused70, 70);
     SLOT(CFormManager, GetNewCopyInterviewTarget, 71);
