@@ -139,7 +139,7 @@ int run(QApplication&) {
     }
     settle();
     const double startedMB = residentMB();
-    CFormManager& fm = *qv::CModuleList::instance().federal()->formManager();
+    CFormManager& fm = *app.modules().federal()->formManager();
     enterLargeReturn(fm);
     settle();
     app.interview()->ShowStart();

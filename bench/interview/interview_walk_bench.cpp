@@ -26,9 +26,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <string>
 #include <vector>
@@ -109,14 +111,27 @@ void enterReturn(CFormManager& fm) {
     enterMoney(fm, a, "L15", 1200);
 }
 
+// Wall time is what a person waits; the thread's CPU time is the same page without the other
+// processes of a busy machine, and the one to compare pages by.
 struct Page {
     std::string name;
     double ms;
+    double cpuMs;
 };
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Upper case: a GOTO may spell a question's name in any case.
 std::string currentName(InterviewEngine& engine) {
     Question* q = engine.currentQuestion();
-    return q ? q->FullName() : std::string();
+    std::string name = q ? q->FullName() : std::string();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    return name;
 }
 
 // Continue after Continue until a page comes round again; each one timed to its paint.
@@ -127,16 +142,53 @@ std::vector<Page> walk(InterviewFlow& flow, InterviewEngine& engine, CTaxView& v
     while (int(pages.size()) < kMostPages) {
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = threadCpuMs();
         if (!flow.Continue())
             break;
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         view.render(&image);
-        pages.push_back({currentName(engine), double(clock.nsecsElapsed()) / 1e6});
+        pages.push_back(
+            {currentName(engine), double(clock.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart});
         if (!seen.insert(pages.back().name).second)
             break;
     }
     return pages;
+}
+
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Median and slowest page, by wall and by CPU time, over every page of every walk.
+void report(benchmark::State& state, const std::vector<Page>& all) {
+    std::vector<double> wall, cpu;
+    for (const Page& p : all) {
+        wall.push_back(p.ms);
+        cpu.push_back(p.cpuMs);
+    }
+    const auto slowest = [&](auto member) {
+        return *std::max_element(all.begin(), all.end(), [&](const Page& a, const Page& b) {
+            return a.*member < b.*member;
+        });
+    };
+    const Page& byWall = slowest(&Page::ms);
+    const Page& byCpu = slowest(&Page::cpuMs);
+    state.counters["median_ms"] = median(wall);
+    state.counters["slowest_ms"] = byWall.ms;
+    state.counters["cpu_median_ms"] = median(cpu);
+    state.counters["cpu_slowest_ms"] = byCpu.cpuMs;
+    state.counters["cpu_slowest_over_median"] = byCpu.cpuMs / median(cpu);
+    std::fprintf(stderr,
+                 "%zu pages; wall median %.2f ms, slowest %s %.2f ms; CPU median %.2f ms, "
+                 "slowest %s %.2f ms\n",
+                 all.size(), median(wall), byWall.name.c_str(), byWall.ms, median(cpu),
+                 byCpu.name.c_str(), byCpu.cpuMs);
+    if (g_printPages) {
+        for (const Page& p : all)
+            std::fprintf(stderr, "%8.2f ms wall %8.2f ms CPU  %s\n", p.ms, p.cpuMs, p.name.c_str());
+    }
 }
 
 void ContinueThroughTheInterview(benchmark::State& state) {
@@ -176,22 +228,7 @@ void ContinueThroughTheInterview(benchmark::State& state) {
         modules.UnloadAll();
         return;
     }
-    std::vector<double> times;
-    for (const Page& p : all)
-        times.push_back(p.ms);
-    std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
-    const double median = times[times.size() / 2];
-    const Page& slowest =
-        *std::max_element(all.begin(), all.end(), [](auto& a, auto& b) { return a.ms < b.ms; });
-    state.counters["median_ms"] = median;
-    state.counters["slowest_ms"] = slowest.ms;
-    state.counters["slowest_over_median"] = slowest.ms / median;
-    std::fprintf(stderr, "slowest page: %s (%.2f ms); median %.2f ms over %zu pages\n",
-                 slowest.name.c_str(), slowest.ms, median, all.size());
-    if (g_printPages) {
-        for (const Page& p : all)
-            std::fprintf(stderr, "%8.2f ms  %s\n", p.ms, p.name.c_str());
-    }
+    report(state, all);
     modules.UnloadAll();
 }
 // Each iteration one whole walk; the counters cover every page of every walk.
