@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+struct CFormManager;
+
 namespace qv {
 class ModuleSet;
 }
@@ -17,4 +19,9 @@ public:
     // whole list at once.
     static void Apply(const qv::ModuleSet& modules, const std::vector<std::string>& lines,
                       bool invert, int currentCopy);
+
+private:
+    // The lines themselves; each form manager met is held back and added to `held`.
+    static void ApplyLines(const qv::ModuleSet& modules, const std::vector<std::string>& lines,
+                           bool invert, int currentCopy, std::vector<CFormManager*>& held);
 };
