@@ -1,5 +1,5 @@
-// Reading an answer of 10,000 sales and writing as many of them as the worksheet's copy limit
-// allows into a fresh federal return.
+// Reading an answer of 1,000 or 10,000 sales and writing as many of them as the worksheet's copy
+// limit allows into a fresh federal return; the return is worked out once, after the last copy.
 #include "federalforms.h"
 #include "moduleformmanager.h"
 #include "tallyfeed/ofxreader.h"
@@ -15,11 +15,9 @@
 
 namespace {
 
-constexpr int kSales = 10000;
-
-std::string answer() {
+std::string answer(int sales) {
     std::string a = "<?xml version=\"1.0\"?>\r\n<OFX>\r\n<TAX1099MSGSRSV1>\r\n<TAX1099RS>\r\n";
-    for (int i = 0; i < kSales; ++i) {
+    for (int i = 0; i < sales; ++i) {
         a += "<PROCDET_V100>\r\n<DTAQD>20010203</DTAQD>\r\n<DTSALE>20020304</DTSALE>\r\n";
         a += "<SECNAME>GENERATED SECURITY " + std::to_string(i) + " (G" + std::to_string(i % 1000) +
              ")</SECNAME>\r\n";
@@ -44,8 +42,9 @@ void read(std::string_view text, tf::OfxReader& reader) {
     reader.finish();
 }
 
-void ReadAndWriteTenThousandSales(benchmark::State& state) {
-    const std::string text = answer();
+void ReadAndWriteSales(benchmark::State& state) {
+    const int sales = int(state.range(0));
+    const std::string text = answer(sales);
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<CFormManager, void (*)(CFormManager*)> fm(
@@ -55,7 +54,7 @@ void ReadAndWriteTenThousandSales(benchmark::State& state) {
         state.ResumeTiming();
         tf::OfxReader reader;
         read(text, reader);
-        if (reader.sales().size() != kSales)
+        if (reader.sales().size() != std::size_t(sales))
             state.SkipWithError("the answer was not read whole");
         tf::SaleWriter writer(*fm);
         benchmark::DoNotOptimize(writer.write(reader.sales()));
@@ -64,9 +63,39 @@ void ReadAndWriteTenThousandSales(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+// The same copies written one sale per write, so that the return is worked out after every
+// copy: what an import cost before it was worked out once at the end. The baseline of the
+// figure above, measured in the same run.
+void ReadAndWriteSalesOneByOne(benchmark::State& state) {
+    const int sales = int(state.range(0));
+    const std::string text = answer(sales);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CFormManager, void (*)(CFormManager*)> fm(
+            new qv::ModuleFormManager(qv::federalModule()), [](CFormManager* m) { m->Release(); });
+        fm->Initialize();
+        fm->CreateDefaultForms();
+        state.ResumeTiming();
+        tf::OfxReader reader;
+        read(text, reader);
+        tf::SaleWriter writer(*fm);
+        for (const tf::Sale& sale : reader.sales())
+            benchmark::DoNotOptimize(writer.write({sale}));
+        state.PauseTiming();
+        fm.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ReadAndWriteSalesOneByOne)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
 // The reading alone, to tell the reader's share from the module's.
 void ReadTenThousandSales(benchmark::State& state) {
-    const std::string text = answer();
+    const std::string text = answer(10000);
     for (auto _ : state) {
         tf::OfxReader reader;
         read(text, reader);
@@ -102,7 +131,9 @@ void ReadOneMegabyteHostileAnswer(benchmark::State& state) {
 }
 BENCHMARK(ReadOneMegabyteHostileAnswer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(ReadAndWriteTenThousandSales)
+BENCHMARK(ReadAndWriteSales)
+    ->Arg(1000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->Repetitions(3)

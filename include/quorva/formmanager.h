@@ -124,7 +124,10 @@ struct CFormManager {
     virtual int ImportPriorYearForm(const char* formName, const char* priorVersion,
                                     const void* moduleMap, int moduleMapSize, const void* formMap,
                                     int formMapSize, const void* data, int dataSize) = 0;
-    virtual void Unused68() = 0;
+    // Bulk writes: while on (calls nest), every change and Prepare only marks the module
+    // stale; the last matching off recalculates once, when anything is stale, and the states
+    // follow. An import of a thousand copies then costs one calculation, not one per copy.
+    virtual void DeferRecalculation(int on) = 0;
     virtual void Unused69() = 0;
     virtual void Unused70() = 0;
     // "SCRIPT_QUESTION" of the interview entry for a new copy of the form; "" for none.

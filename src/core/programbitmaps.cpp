@@ -2,8 +2,12 @@
 
 #include "platform/text.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 
 #include <map>
@@ -23,11 +27,55 @@ QString resourcePath(const std::string& name) {
     return QStringLiteral(":/bitmaps/") + pf::toQt(pf::upper(name)) + QStringLiteral(".svg");
 }
 
-QImage render(const std::string& name, qreal dpr) {
-    initBitmapResources();
-    QSvgRenderer svg(resourcePath(name));
-    if (!svg.isValid())
+// Where a rendered picture is kept between runs: named by the picture, its scale and a hash
+// of its drawing, so that a changed drawing in a new build is never answered by an old image.
+QString cachedPath(const std::string& name, const QByteArray& drawing, qreal dpr) {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (dir.isEmpty())
         return {};
+    return dir + QStringLiteral("/bitmaps/") + pf::toQt(pf::upper(name)) + QLatin1Char('@') +
+           QString::number(int(dpr * 100)) + QLatin1Char('-') +
+           QString::number(qHash(drawing), 16) + QStringLiteral(".argb");
+}
+
+// Drawing a picture (its text above all) costs more than the rest of a start-up; the image
+// is kept on disk after the first run, as its raw premultiplied pixels (a compressed format
+// would round the half-transparent edges differently from a fresh drawing). A cache that
+// cannot be written is only slower.
+void keep(const QString& path, const QImage& image) {
+    if (path.isEmpty() || image.isNull() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const qint32 size[2] = {image.width(), image.height()};
+    file.write(reinterpret_cast<const char*>(size), sizeof size);
+    for (int y = 0; y < image.height(); ++y)
+        file.write(reinterpret_cast<const char*>(image.constScanLine(y)),
+                   qint64(image.width()) * 4);
+    file.commit();
+}
+
+// The kept image, or a null one when there is none or it is damaged.
+QImage kept(const QString& path, qreal dpr) {
+    QFile file(path);
+    qint32 size[2] = {0, 0};
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) ||
+        file.read(reinterpret_cast<char*>(size), sizeof size) != qint64(sizeof size) ||
+        size[0] <= 0 || size[1] <= 0 || size[0] > 4096 || size[1] > 4096 ||
+        file.size() != qint64(sizeof size) + qint64(size[0]) * size[1] * 4)
+        return {};
+    QImage image(size[0], size[1], QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size[1]; ++y) {
+        if (file.read(reinterpret_cast<char*>(image.scanLine(y)), qint64(size[0]) * 4) !=
+            qint64(size[0]) * 4)
+            return {};
+    }
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+QImage drawn(QSvgRenderer& svg, qreal dpr) {
     // The picture's own size (its viewBox) is its size at one device pixel per pixel.
     const QSize logical = svg.defaultSize();
     QImage image(logical * dpr, QImage::Format_ARGB32_Premultiplied);
@@ -37,6 +85,24 @@ QImage render(const std::string& name, qreal dpr) {
         svg.render(&p);
     }
     image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+QImage render(const std::string& name, qreal dpr) {
+    initBitmapResources();
+    QFile resource(resourcePath(name));
+    if (!resource.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray drawing = resource.readAll();
+    const QString path = cachedPath(name, drawing, dpr);
+    QImage image = kept(path, dpr);
+    if (!image.isNull())
+        return image;
+    QSvgRenderer svg(drawing);
+    if (!svg.isValid())
+        return {};
+    image = drawn(svg, dpr);
+    keep(path, image);
     return image;
 }
 

@@ -16,6 +16,7 @@
 #include "storage/memdatafile.h"
 #include "storage/returnsections.h"
 
+#include <quorva/deferredrecalculation.h>
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>
 
@@ -65,6 +66,8 @@ bool ImportSections(CModuleList& modules, CMemDataFile& prior) {
     if (!fm || !found)
         return false;
     const std::string priorVersion = ReadToken(federalData, 1, ' ');
+    // Each orphan deleted would recalculate the return; once, at the end, is enough.
+    const DeferredRecalculation batch(*fm);
     for (int i = 0; i < prior.GetCount(); ++i) {
         std::string name;
         prior.GetName(i, name);

@@ -121,7 +121,11 @@ const CachedFont& deviceFont(const LogFont& lf, double scale) {
             if (fm.inFont(sym))
                 s = QString(sym);
         }
-        m->widths[c] = c < 32 ? 0 : int(std::lround(fm.horizontalAdvance(s)));
+        // A single character's advance straight from the font engine: the string overload
+        // shapes the text first, which for 224 characters per font was most of a first page.
+        m->widths[c] = c < 32          ? 0
+                       : s.size() == 1 ? int(std::lround(fm.horizontalAdvance(s.at(0))))
+                                       : int(std::lround(fm.horizontalAdvance(s)));
         m->maxCharWidth = std::max(m->maxCharWidth, m->widths[c]);
     }
     m->aveCharWidth = int(std::lround(fm.averageCharWidth()));

@@ -7,6 +7,7 @@
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -75,6 +76,18 @@ bool SetOne(CFormManager* fm, CFormCopy* copy, int formIndex, const Assignment& 
 
 bool SetFields::Apply(const qv::ModuleSet& modules, const std::vector<std::string>& lines,
                       bool invert, int currentCopy) {
+    // Every line's Refresh would work the whole return out again; each module touched is held
+    // back until the last line and then worked out once, the federal module first (its
+    // figures feed the states).
+    std::vector<CFormManager*> held;
+    const bool changed = ApplyLines(modules, lines, invert, currentCopy, held);
+    for (CFormManager* fm : held)
+        fm->DeferRecalculation(0);
+    return changed;
+}
+
+bool SetFields::ApplyLines(const qv::ModuleSet& modules, const std::vector<std::string>& lines,
+                           bool invert, int currentCopy, std::vector<CFormManager*>& held) {
     bool changed = false;
     for (const std::string& line : lines) {
         Assignment a;
@@ -84,6 +97,10 @@ bool SetFields::Apply(const qv::ModuleSet& modules, const std::vector<std::strin
         const int formIndex = fm ? fm->FindForm(a.form.c_str()) : 0;
         if (!formIndex)
             continue;
+        if (std::find(held.begin(), held.end(), fm) == held.end()) {
+            fm->DeferRecalculation(1);
+            held.insert(fm->IsFederal() ? held.begin() : held.end(), fm);
+        }
         int value = std::atoi(a.value.c_str());
         if (invert)
             value = value == 0 ? 1 : 0;

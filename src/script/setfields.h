@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+struct CFormManager;
+
 namespace qv {
 class ModuleSet;
 }
@@ -17,4 +19,10 @@ public:
     // whole list at once. True when a field's value changed.
     static bool Apply(const qv::ModuleSet& modules, const std::vector<std::string>& lines,
                       bool invert, int currentCopy);
+
+private:
+    // The lines themselves; each form manager met is held back and added to `held`. True when
+    // a field's value changed.
+    static bool ApplyLines(const qv::ModuleSet& modules, const std::vector<std::string>& lines,
+                           bool invert, int currentCopy, std::vector<CFormManager*>& held);
 };

@@ -2,6 +2,7 @@
 
 #include "tallyfeed/saletext.h"
 
+#include <quorva/deferredrecalculation.h>
 #include <quorva/field.h>
 #include <quorva/formcopy.h>
 #include <quorva/formmanager.h>
@@ -19,6 +20,8 @@ int SaleWriter::write(const std::vector<Sale>& sales) {
     if (form == 0)
         return 0;
     const int max = m_fm.GetMaxCopies(form);
+    // One calculation for the whole import, when the guard goes, instead of two per copy.
+    const DeferredRecalculation batch(m_fm);
     int written = 0;
     bool tried = false;
     for (const Sale& sale : sales) {
@@ -53,7 +56,7 @@ void SaleWriter::fill(int form, CFormCopy& copy, const Sale& sale) {
         const int number = m_fm.FindField(form, name, 0);
         return number ? copy.GetField(number) : nullptr;
     };
-    // No Refresh per value: the copy's Prepare recalculates the module once all are in.
+    // No Refresh per value: the module recalculates once, after the last copy.
     const auto entered = [](CField* f) { f->SetFlag(kFieldEntered, 1); };
     if (CField* f = field("BASIS")) {
         f->SetMoney(wholeDollars(sale.basis));

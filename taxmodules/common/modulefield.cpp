@@ -81,18 +81,26 @@ CFormCopy* ModuleField::GetCopy() {
     return &m_copy;
 }
 
+// A store that leaves the field as it was is no change: the interview's set-field lines store
+// the same answer on every visit, and each would otherwise work the whole return out again.
 void ModuleField::SetFlag(unsigned mask, int on) {
+    const unsigned before = m_flags;
     m_flags = on ? (m_flags | mask) : (m_flags & ~mask);
     m_flags |= m_def.flags;
-    noteChange();
+    if (m_flags != before)
+        noteChange();
 }
 
 void ModuleField::SetDouble(double value) {
+    if (value == m_real)
+        return;
     m_real = value;
     noteChange();
 }
 
 void ModuleField::changeInteger(std::int64_t value) {
+    if (value == m_integer)
+        return;
     m_integer = value;
     noteChange();
 }
@@ -198,7 +206,11 @@ int ModuleField::GetChoiceText(int index, char* buffer, int size) {
 }
 
 void ModuleField::SetChoice(int index) {
-    m_integer = index >= 0 && std::size_t(index) < m_def.choices.size() ? index : -1;
+    const std::int64_t choice =
+        index >= 0 && std::size_t(index) < m_def.choices.size() ? index : -1;
+    if (choice == m_integer)
+        return;
+    m_integer = choice;
     noteChange();
 }
 

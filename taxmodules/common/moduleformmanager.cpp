@@ -106,6 +106,10 @@ void ModuleFormManager::fieldChanged(ModuleCopy&) {
 void ModuleFormManager::recalculate() {
     if (m_calculating)
         return;
+    if (m_deferred > 0) {
+        m_changed = true; // owed to the last DeferRecalculation(0)
+        return;
+    }
     m_calculating = true;
     m_changed = false;
     m_trace.clear();
@@ -132,8 +136,21 @@ int ModuleFormManager::explain(CFormCopy* copy, int field, char* formula, int fo
                            inputs, maxInputs);
 }
 
+void ModuleFormManager::DeferRecalculation(int on) {
+    if (on) {
+        ++m_deferred;
+        return;
+    }
+    // An unmatched off must not leave the count negative and recalculation off for good.
+    if (m_deferred == 0 || --m_deferred > 0)
+        return;
+    if (m_changed)
+        recalculate();
+}
+
 void ModuleFormManager::prepareCopy(ModuleCopy& copy) {
-    if (m_calculating || !copy.def().prepare)
+    // A deferred copy's own figures would read stale totals; it is prepared when shown.
+    if (m_calculating || m_deferred > 0 || !copy.def().prepare)
         return;
     m_calculating = true;
     copy.def().prepare(*this, copy);

@@ -128,7 +128,7 @@ public:
     int ImportPriorYearForm(const char* formName, const char* priorVersion, const void* moduleMap,
                             int moduleMapSize, const void* formMap, int formMapSize,
                             const void* data, int dataSize) override;
-    void Unused68() override {}
+    void DeferRecalculation(int on) override;
     void Unused69() override {}
     void Unused70() override {}
     int GetNewCopyInterviewTarget(char* buffer, int size, int form) override;
@@ -161,6 +161,7 @@ private:
     CFormManager* m_federal = nullptr;
     std::vector<CFormManager*> m_states;
     bool m_calculating = false;
+    int m_deferred = 0; // DeferRecalculation depth
     bool m_changed = true;
     CalcTrace m_trace;
 };

@@ -55,7 +55,16 @@ bool PrintImageFile::open(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: it is opened with the module at start-up, and a character
+    // at a time through a stream iterator cost more than the rest of the start together.
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    if (length < 0)
+        return false;
+    std::string file(std::size_t(length), '\0');
+    in.seekg(0, std::ios::beg);
+    if (!in.read(file.data(), length))
+        return false;
     if (file.size() < kHeaderSize || file.compare(0, std::strlen(kSignature), kSignature) != 0)
         return false;
     const std::uint32_t version = u32(file, 100);

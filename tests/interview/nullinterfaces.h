@@ -155,7 +155,7 @@ public:
                             int /*dataSize*/) override {
         return 0;
     }
-    void Unused68() override {}
+    void DeferRecalculation(int) override {}
     void Unused69() override {}
     void Unused70() override {}
     int GetNewCopyInterviewTarget(char* /*buffer*/, int /*size*/, int /*form*/) override {

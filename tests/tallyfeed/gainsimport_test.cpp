@@ -31,6 +31,9 @@ TEST_F(GainsImport, AnswersInEveryShapeGiveTheSameSales) {
         EXPECT_EQ(kTableWorksheets, worksheets());
         EXPECT_TRUE(doc->isModified());
         EXPECT_TRUE(field("USSchD", 1, "GAINSKEEPERIMPORT")->IsSet());
+        // The return is worked out once the last copy is in: short 1,111 (the wash-sale loss
+        // is not allowed) and long -800 + 150 + 4,600.
+        EXPECT_EQ(field("USSchD", 1, "L16")->GetMoney(), 506100);
         EXPECT_TRUE(entered(3, "ACQUIRED"));
         EXPECT_TRUE(entered(4, "WASHSALE"));
         EXPECT_FALSE(entered(1, "WASHSALE")) << "only a wash sale sets the box";

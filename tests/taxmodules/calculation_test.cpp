@@ -1400,6 +1400,34 @@ TEST_F(CalculationTest, IllinoisBuildsOnTheFederalReturn) {
     EXPECT_EQ(money(il, "IL1040", "FEDAGI"), D(75500));
 }
 
+// Bulk writes under DeferRecalculation: nothing is worked out until the last matching off,
+// which brings the federal return and its linked state up to date in one go; an extra off
+// must not switch recalculation off for good.
+TEST_F(CalculationTest, DeferredRecalculationCatchesUpAtTheLastOff) {
+    enterReturn(kScenarios[0]);
+    const std::int64_t before = money(fed, "USF1040", "L7");
+    fed->DeferRecalculation(1);
+    fed->DeferRecalculation(1);
+    w2(D(20000), D(1000));
+    CFormCopy* extra = newCopy(fed, "USDW2");
+    enterMoney(field(extra, "WAGES"), D(5000));
+    extra->Prepare();
+    EXPECT_EQ(money(fed, "USF1040", "L7"), before);
+    fed->DeferRecalculation(0);
+    EXPECT_EQ(money(fed, "USF1040", "L7"), before) << "still one level deep";
+    fed->DeferRecalculation(0);
+    EXPECT_EQ(money(fed, "USF1040", "L7"), before + D(25000));
+    EXPECT_EQ(money(il, "IL1040", "FEDAGI"), before + D(25000));
+    // Unmatched offs are ignored: the next change recalculates at once.
+    fed->DeferRecalculation(0);
+    fed->DeleteFormCopy(extra);
+    EXPECT_EQ(money(fed, "USF1040", "L7"), before + D(20000));
+    // Nothing changed while deferred: the off leaves the figures as they are.
+    fed->DeferRecalculation(1);
+    fed->DeferRecalculation(0);
+    EXPECT_EQ(money(fed, "USF1040", "L7"), before + D(20000));
+}
+
 TEST_F(CalculationTest, NewHampshireTaxesInterestAndDividends) {
     fed = formManager("FEDCALC.so");
     CFormManager* nh = formManager("NHCALC.so");

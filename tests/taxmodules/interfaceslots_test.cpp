@@ -120,7 +120,7 @@ TEST(InterfaceSlots, FormManager) {
     EXPECT_SLOT(CFormManager, Unused65, 65);
     EXPECT_SLOT(CFormManager, SetDetailsStore, 66);
     EXPECT_SLOT(CFormManager, ImportPriorYearForm, 67);
-    EXPECT_SLOT(CFormManager, Unused68, 68);
+    EXPECT_SLOT(CFormManager, DeferRecalculation, 68);
     EXPECT_SLOT(CFormManager, Unused69, 69);
     EXPECT_SLOT(CFormManager, Unused70, 70);
     EXPECT_SLOT(CFormManager, GetNewCopyInterviewTarget, 71);
