@@ -149,6 +149,7 @@ void CTaxSummary::showEntry(int index) {
     m_page->editor()->hide();
     m_page->choiceList()->hide();
     m_page->viewport()->update();
+    m_explain->setEnabled(canExplainSelected());
 }
 
 bool CTaxSummary::canExplainSelected() const {
@@ -167,6 +168,13 @@ bool CTaxSummary::explainSelected() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // The summary is modal: the form view can show the line only once it has closed.
     dialog->goTo = [this, dialog](const FieldRef& ref) {
+        // A line of the summary itself is shown here: its copy goes when the summary closes.
+        const FieldRef& shown = m_page->fieldRef();
+        if (ref.module == shown.module && ref.form == shown.form && ref.copy == shown.copy) {
+            pf::sendMessage(m_page, pf::UM_GOTO_FIELD, ref.field, ref.form);
+            m_explain->setEnabled(canExplainSelected());
+            return;
+        }
         m_chosen = ref;
         dialog->close();
         done(QDialog::Accepted);

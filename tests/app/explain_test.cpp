@@ -12,6 +12,7 @@
 #include "platform/profile.h"
 #include "testenv.h"
 #include "views/explaindlg.h"
+#include "views/formlayout.h"
 #include "views/formpagewnd.h"
 #include "views/formsview.h"
 
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -213,9 +215,18 @@ TEST_F(ExplainTest, TaxSummaryExplainsTheSelectedLine) {
         if (r.fieldName == "TAX")
             control = r.controlNumber;
     ASSERT_NE(0, control);
-    EXPECT_FALSE(summary.explainButton()->isEnabled());
-    ASSERT_EQ(qv::CFormPageWnd::Focus::Moved, sheet->FocusControl(control));
-    EXPECT_TRUE(summary.canExplainSelected());
+    // A click on the line's box selects it (the summary's page sits at x = 50, y = 0 twips).
+    const qv::LayoutBounds box = qv::Normalize(sheet->recordOf(control)->box);
+    const QPoint centre(((box.left + box.right) / 2 + 50) / 15 -
+                            sheet->horizontalScrollBar()->value(),
+                        -(box.top + box.bottom) / 2 / 15 - sheet->verticalScrollBar()->value());
+    QTest::mouseClick(sheet->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    ASSERT_NE(nullptr, sheet->currentField());
+    EXPECT_EQ(
+        sheet->recordOf(control)->fieldName,
+        app.modules().federal()->GetFieldName(sheet->currentField()->GetCopy()->GetFormIndex(),
+                                              sheet->currentField()->GetFieldNumber()));
+    EXPECT_TRUE(summary.explainButton()->isEnabled());
     QTest::keyClick(sheet->viewport(), Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
     QApplication::processEvents();
     qv::CExplainDlg* dialog = summary.explanation();
