@@ -340,6 +340,7 @@ void CTaxApp::setUpFrameHooks() {
                    !QApplication::activeModalWidget();
         },
         [this] { m_frame->commands().execute(cmd::SaveReturn); },
+        {}, // the saver watches the application's input itself
     });
     m_recent = std::make_unique<RecentFiles>(frame.commands());
     m_doc->setRecentListener([this](const std::string& path) { m_recent->add(path); });
