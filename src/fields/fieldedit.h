@@ -47,7 +47,6 @@ public:
         IdMarkAsEstimate = qv::cmd::MarkAsEstimate,
         IdAddLineItemDetails = qv::cmd::AddLineItemDetails,
         IdClearEstimate = qv::cmd::ClearEstimate,
-        IdWhyThisAmount = qv::cmd::WhyThisAmount,
     };
 
     // What UM_MIRROR_TEXT carries in lparam (its address, valid during the send).
