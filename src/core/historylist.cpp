@@ -3,6 +3,8 @@
 #include "core/appsettings.h"
 #include "platform/text.h"
 
+#include <algorithm>
+
 namespace qv {
 
 int HistoryList::add(HistoryEntry entry) {
@@ -63,11 +65,68 @@ std::string ModuleOfScript(const std::string& script) {
     return code == "US" ? "FEDERAL" : code;
 }
 
+namespace {
+
+void FillYearWords(std::string& text) {
+    const std::pair<const char*, const char*> years[] = {{"<!LASTYEAR>", "2001"},
+                                                         {"<!YEAR>", "2002"},
+                                                         {"<!NEXTYEAR>", "2003"},
+                                                         {"<!NEXT2YEAR>", "2004"}};
+    for (const auto& [word, year] : years) {
+        for (std::size_t pos = text.find(word); pos != std::string::npos;
+             pos = text.find(word, pos + 4))
+            text.replace(pos, std::string(word).size(), year);
+    }
+}
+
+// The text of the page's first heading (<H1> to <H3>), tags dropped, entities of the
+// headings' own kind read, white space folded; else the question's name.
+std::string PageHeading(const Question& page) {
+    const std::string upper = pf::upper(page.text);
+    std::size_t open = std::string::npos;
+    for (const char* tag : {"<H1", "<H2", "<H3"})
+        open = std::min(open, upper.find(tag));
+    if (open == std::string::npos)
+        return page.name;
+    const std::size_t start = upper.find('>', open);
+    const std::size_t end = upper.find("</H", start);
+    if (start == std::string::npos || end == std::string::npos)
+        return page.name;
+    std::string heading = page.text.substr(start + 1, end - start - 1);
+    FillYearWords(heading);
+    std::string title;
+    bool inTag = false;
+    for (const char c : heading) {
+        if (c == '<' || c == '>') {
+            inTag = c == '<';
+            continue;
+        }
+        if (inTag)
+            continue;
+        const bool space = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (space && (title.empty() || title.back() == ' '))
+            continue;
+        title += space ? ' ' : c;
+    }
+    while (!title.empty() && title.back() == ' ')
+        title.pop_back();
+    const std::pair<const char*, const char*> entities[] = {
+        {"&amp;", "&"}, {"&nbsp;", " "}, {"&quot;", "\""}, {"&#39;", "'"}, {"&apos;", "'"}};
+    for (const auto& [entity, text] : entities) {
+        for (std::size_t pos = title.find(entity); pos != std::string::npos;
+             pos = title.find(entity, pos + 1))
+            title.replace(pos, std::string(entity).size(), text);
+    }
+    return title.empty() ? page.name : title;
+}
+
+} // namespace
+
 std::string PageHistoryTitle(const Question& page) {
     static const std::string kMarker = "BACKGROUND TEXT=";
     const std::size_t at = pf::upper(page.text).find(kMarker);
     if (at == std::string::npos)
-        return page.name;
+        return PageHeading(page);
     // One character after the "=": past the opening quote.
     const std::size_t start = at + kMarker.size() + 1;
     if (start > page.text.size())
@@ -75,15 +134,7 @@ std::string PageHistoryTitle(const Question& page) {
     const std::size_t end = page.text.find('"', start);
     std::string title =
         page.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    const std::pair<const char*, const char*> years[] = {{"<!LASTYEAR>", "2001"},
-                                                         {"<!YEAR>", "2002"},
-                                                         {"<!NEXTYEAR>", "2003"},
-                                                         {"<!NEXT2YEAR>", "2004"}};
-    for (const auto& [word, year] : years) {
-        for (std::size_t pos = title.find(word); pos != std::string::npos;
-             pos = title.find(word, pos + 4))
-            title.replace(pos, std::string(word).size(), year);
-    }
+    FillYearWords(title);
     return title;
 }
 

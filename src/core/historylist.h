@@ -83,7 +83,8 @@ private:
 // "US" read as "FEDERAL" ("IV_USInterview" -> "FEDERAL", "IV_ILStep1" -> "IL").
 std::string ModuleOfScript(const std::string& script);
 // What the history pane shows for a page: the text after BACKGROUND TEXT= up to its closing
-// quote with the year words filled in, else the question's name.
+// quote, else the text of its first heading (<H1> to <H3>), else the question's name; the
+// year words filled in.
 std::string PageHistoryTitle(const Question& page);
 // Records the page being shown as the newest place and makes it current; the page's
 // historyId takes the entry's index, which is also answered.

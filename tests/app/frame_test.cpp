@@ -26,6 +26,7 @@
 #include "platform/profile.h"
 #include "testenv.h"
 #include "views/formpagewnd.h"
+#include "views/formsexpview.h"
 #include "views/refundindicator.h"
 #include "views/stepspanel.h"
 
@@ -405,6 +406,20 @@ TEST_F(FrameAppTest, NoStatePromptUnlessTheClientLivesWithoutAStateTax) {
         EXPECT_EQ(0u, pf::pendingDialogCallbacks());
         app.ExitInstance();
     }
+}
+
+// The explorer's Add State with no state module installed offers the state download (it used
+// to do nothing at all).
+TEST_F(FrameAppTest, AddStateWithoutAStateModuleOffersTheDownload) {
+    start();
+    ASSERT_EQ(1, app.modules().GetCount());
+    int offered = 0;
+    app.seams().installStateModule = [&offered] { ++offered; };
+    app.mainFrame()->commands().execute(103); // Federal > Forms
+    auto* explorer = qobject_cast<qv::CFormsExpView*>(app.mainFrame()->mainView());
+    ASSERT_NE(nullptr, explorer);
+    QTest::mouseClick(explorer->button(qv::CFormsExpView::IdAddState), Qt::LeftButton);
+    EXPECT_EQ(1, offered);
 }
 
 TEST_F(FrameAppTest, FieldStatusAndBarsFollowTheMainView) {

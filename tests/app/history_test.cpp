@@ -86,7 +86,13 @@ TEST(HistoryList, PageTitlesAndModules) {
         {"<BODY BACKGROUND TEXT=\"Your <!YEAR> Refund\">", "Refund", "Your 2002 Refund"},
         {"<body background text=\"From <!LASTYEAR> to <!NEXTYEAR> and <!NEXT2YEAR>\">", "Q",
          "From 2001 to 2003 and 2004"},
-        {"<P>No background here</P>", "Step1", "Step1"},
+        {"<P>No background and no heading</P>", "Step1", "Step1"},
+        // A page without a background title is listed by its heading, not its inner name.
+        {"<H3>Form W-2: pay and <I>taxes</I>\r\n withheld</H3><H3>Second</H3>", "W2Amounts",
+         "Form W-2: pay and taxes withheld"},
+        {"<P>x</P><h2 align=center>Federal Q&amp;A in <!YEAR></h2>", "Intro",
+         "Federal Q&A in 2002"},
+        {"<H3></H3>", "Empty", "Empty"},
     };
     for (const auto& c : cases) {
         Question q;

@@ -193,6 +193,18 @@ TEST_F(ReturnDataGuardTest, SelectStateMarksTheReturnSoNewAsksToSave) {
     EXPECT_TRUE(il()->IsActive()); // cancelled: the return stays as it is
 }
 
+// The desktop session ending asks about unsaved changes as closing the window does; Cancel
+// keeps the program (and the session) going.
+TEST_F(ReturnDataGuardTest, TheEndOfTheSessionAsksAboutUnsavedChanges) {
+    start();
+    app.document()->SetReturnModified(true);
+    qvtest::expectBox(kSaveChanges, pf::IDCANCEL);
+    EXPECT_FALSE(app.mainFrame()->MayClose());
+    qvtest::expectBox(kSaveChanges, pf::IDNO);
+    EXPECT_TRUE(app.mainFrame()->MayClose());
+    EXPECT_EQ(2u, qvtest::shownBoxes().size());
+}
+
 // A state whose form is on screen is neither removed nor reset; the form stays usable.
 TEST_F(ReturnDataGuardTest, AStateWhoseFormIsOnScreenIsNeitherRemovedNorReset) {
     start();

@@ -12,12 +12,14 @@
 #include "testenv.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStatusBar>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -100,6 +102,10 @@ TEST(Startup, WritesIniEntriesMakesBackupFolderAndLoadsFederal) {
     EXPECT_TRUE(app.autoBackup());
     // IRS publications are not installed, so their help command is gone.
     EXPECT_EQ(nullptr, findCommand(app.mainFrame(), 156));
+    // The main window comes up without its status bar; View > Status Bar shows it.
+    QApplication::processEvents();
+    ASSERT_TRUE(app.mainFrame()->isVisible());
+    EXPECT_FALSE(app.mainFrame()->statusBar()->isVisible());
     app.ExitInstance();
     EXPECT_EQ(1, qv::settings::getInt("DATA", "CLOSED"));
     EXPECT_EQ(0, app.modules().GetCount());

@@ -6,11 +6,13 @@
 #include "app/hosts/formviewhost.h"
 #include "core/commandids.h"
 #include "fields/fieldedit.h"
+#include "platform/dialogs.h"
 #include "testenv.h"
 #include "views/formpagewnd.h"
 #include "views/formsview.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -90,6 +92,20 @@ TEST_F(EditorKeys, AcceleratorsRunTheirCommandsFromInsideAField) {
         EXPECT_EQ(a.command, ran);
         EXPECT_EQ("7", edit->text().toStdString());
     }
+}
+
+// Ctrl+D in a field opens that field's line-item details, as the Edit menu's item does.
+TEST_F(EditorKeys, CtrlDOpensTheDetailsOfTheFieldBeingEdited) {
+    typeSomething();
+    refreshMenus();
+    std::string title;
+    pf::queueDialogCallback([&title](QDialog& dialog) {
+        title = dialog.windowTitle().toStdString();
+        dialog.reject();
+    });
+    QTest::keyClick(edit, Qt::Key_D, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_NE(std::string::npos, title.find("Detail")) << title;
 }
 
 // The menu bar's menus by their mnemonics.

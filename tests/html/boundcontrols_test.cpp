@@ -324,6 +324,16 @@ TEST_F(BoundControls, CheckFieldsAndChoiceListsStoreOnEveryChange) {
     EXPECT_TRUE(over65->checked());
     EXPECT_EQ(host->mirrored.back(), "#-1");
     EXPECT_EQ(host->modified, 1);
+    // A check field drawn as a radio is a yes/no of its own: a second click (or Space) clears
+    // a box ticked by mistake.
+    QTest::mouseClick(over65->window(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_FALSE(tp65->IsSet());
+    EXPECT_FALSE(over65->checked());
+    EXPECT_EQ(host->modified, 2);
+    over65->window()->setFocus();
+    QTest::keyClick(over65->window(), Qt::Key_Space);
+    EXPECT_TRUE(tp65->IsSet());
+    EXPECT_TRUE(over65->checked());
 
     QComboBox* combo = status->combo();
     ASSERT_EQ(combo->count(), 5);

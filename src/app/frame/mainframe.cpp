@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -64,6 +65,8 @@ CMainFrame::CMainFrame() {
 
     m_autoSaver = std::make_unique<AutoSaver>();
     qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager& manager) { sessionEnding(manager); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 applicationStateChanged(state == Qt::ApplicationActive);
@@ -259,23 +262,36 @@ pf::LRESULT CMainFrame::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lp
     }
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event) {
+bool CMainFrame::MayClose() {
     // The value being typed is stored first; a refused value keeps the window open.
     QWidget* view = m_views->activeView();
     const QByteArray name = view ? QByteArray(view->metaObject()->className()) : QByteArray();
     const bool storesOnClose = name.endsWith("CFormsView") || name.endsWith("CTaxView") ||
                                (view && view->property("qvStoresFields").toBool());
     if (storesOnClose &&
-        pf::sendMessage(dynamic_cast<pf::MsgTarget*>(view), pf::UM_COMMIT_FIELD, 1, 0) == 0) {
-        event->ignore();
-        return;
-    }
-    if (canClose && !canClose()) {
+        pf::sendMessage(dynamic_cast<pf::MsgTarget*>(view), pf::UM_COMMIT_FIELD, 1, 0) == 0)
+        return false;
+    return !canClose || canClose();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!MayClose()) {
         event->ignore();
         return;
     }
     m_autoSaver->timer()->stop();
     event->accept();
+}
+
+void CMainFrame::sessionEnding(QSessionManager& manager) {
+    // The desktop session is ending: the unsaved return is asked about as when the window is
+    // closed, and Cancel keeps the session (and the return) open.
+    if (!manager.allowsInteraction())
+        return;
+    const bool mayEnd = MayClose();
+    manager.release();
+    if (!mayEnd)
+        manager.cancel();
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {

@@ -14,6 +14,8 @@ class QLabel;
 class QSplitter;
 class QToolBar;
 
+class QSessionManager;
+
 namespace qv {
 
 class AutoSaver;
@@ -75,6 +77,9 @@ public:
     // Asked once the active view stored its field, before the window closes; false keeps it
     // open (the user cancelled the question to save changes).
     std::function<bool()> canClose;
+    // Whether the window may close now: the field being typed is stored and the return's
+    // changes are asked about (canClose); false when either refused.
+    bool MayClose();
     // The program became the active application again.
     std::function<void()> onActivated;
 
@@ -91,6 +96,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void sessionEnding(QSessionManager& manager);
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -85,7 +85,7 @@ void editMenu(QMenuBar* bar) {
     item(m, 32777, "O&verride field");
     item(m, 32778, "C&lear Override");
     item(m, 32779, "&Mark as Estimate");
-    item(m, 32780, "&Add Line Item Details");
+    item(m, 32780, "&Add Line Item Details", "Ctrl+D");
 }
 
 void viewMenu(QMenuBar* bar) {

@@ -215,7 +215,7 @@ void CTaxApp::writeWelcome() {
 void CTaxApp::announceReturn(bool newReturn) {
     if (newReturn)
         m_frame->autoSaver().setAutoSaveDialogChoice(0);
-    if (m_frame->statusBar()->isVisible())
+    if (!m_frame->statusBar()->isHidden())
         m_frame->statusBar()->hide();
     pf::postMessage(m_frame.get(), pf::UM_OPENING_NOTICE);
     // The message is handled later: whether a backup is being restored is told with it.
@@ -257,8 +257,9 @@ void CTaxApp::setUpMainFrame() {
     // 10. The main view; the interview's home page takes this place once it exists.
     m_startPanel = new StartPanel(modules());
     frame.setMainView(m_startPanel);
-    // 11. No status bar at start.
-    if (frame.statusBar()->isVisible())
+    // 11. No status bar at start. The frame is not shown yet, so the bar is never "visible"
+    // here: what counts is whether it would show with the frame.
+    if (!frame.statusBar()->isHidden())
         frame.statusBar()->hide();
     // 12. Help > IRS Publications only where the publications are installed.
     if (settings::getString("IRS Pubs", "Location").empty())

@@ -201,9 +201,14 @@ void ExplorerHost::returnToInterview() {
 
 bool ExplorerHost::addState() {
     CModuleList& modules = m_app.modules();
-    // With no state installed the state download would start here; it is not built yet.
-    if (modules.GetCount() < 2)
-        return false;
+    // With no state module installed there is none to add: the state download offers one,
+    // as State > Step 2 does.
+    if (modules.GetCount() < 2) {
+        if (!m_app.seams().installStateModule)
+            return false;
+        m_app.seams().installStateModule();
+        return modules.GetCount() >= 2;
+    }
     CAddStates dialog(modules, false, &m_frame);
     dialog.setOnAccept([this] {
         if (m_app.document())

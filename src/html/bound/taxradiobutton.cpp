@@ -13,7 +13,7 @@ CTaxRadioButton::CTaxRadioButton(CTaxRadioButtonFormControl* control, HtmlWindow
 }
 
 void CTaxRadioButton::nextCheckState() {
-    // A click checks; only another radio of the group clears it.
+    // The control decides: a radio of a group only checks, a lone check field toggles.
     if (m_control)
         m_control->clicked();
 }

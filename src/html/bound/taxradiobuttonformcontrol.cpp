@@ -96,14 +96,18 @@ void CTaxRadioButtonFormControl::Reset() {
 }
 
 void CTaxRadioButtonFormControl::clicked() {
-    setChecked(true);
+    // A check field drawn as a radio answers a question of its own (no other radio clears
+    // it), so a click on it ticked takes the tick away again; a radio of a group only checks.
+    const bool toggles = m_field && m_field->GetType() == FT_CHECK;
+    const bool on = toggles ? !checked() : true;
+    setChecked(on);
     if (!m_field) {
         if (m_form)
             m_form->radioChecked(this);
         return;
     }
     const auto alive = aliveFlag();
-    writeChecked(true);
+    writeChecked(on);
     if (*alive && page())
         page()->refreshControls();
 }
