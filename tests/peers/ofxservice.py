@@ -25,6 +25,7 @@ import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
+from peerio import trickle
 from testca import make_ca, make_server_cert
 
 PASSWORD = "Tr3e-Top"
@@ -315,13 +316,7 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Type", "application/x-ofx")
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
-        try:
-            for i in range(len(data)):
-                self.wfile.write(data[i:i + 1])
-                self.wfile.flush()
-                time.sleep(0.3)
-        except OSError:
-            pass  # the client gave up, as it should
+        trickle(self.wfile, data, 0.3)
         self.close_connection = True
 
     def answer_huge(self):

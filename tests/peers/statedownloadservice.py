@@ -31,6 +31,7 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qsl, urlsplit
 
+from peerio import trickle
 from testca import make_ca, make_server_cert
 
 PASSWORD = "Sn0w-Owl&7"
@@ -164,13 +165,7 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("X-Lookup-Status", "STATE AVAILABLE")
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        try:
-            for i in range(len(body)):
-                self.wfile.write(body[i:i + 1])
-                self.wfile.flush()
-                time.sleep(0.2)
-        except OSError:
-            pass  # the client gave up, as it should
+        trickle(self.wfile, body, 0.2)
         self.close_connection = True
 
     def lookup_garbage(self, state):
@@ -189,13 +184,7 @@ class Handler(BaseHTTPRequestHandler):
         self.send_response(200)
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
-        try:
-            for i in range(len(data)):
-                self.wfile.write(data[i:i + 1])
-                self.wfile.flush()
-                time.sleep(0.2)
-        except OSError:
-            pass  # the client gave up, as it should
+        trickle(self.wfile, data, 0.2)
         self.close_connection = True
 
     def send_file(self, path, kind):
