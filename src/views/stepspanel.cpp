@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -91,9 +92,11 @@ CStepsPanel::CStepsPanel(QWidget* parent)
     m_efile->setIconSize(interviewBitmap("IDB_EFILE_S").size());
     m_efile->setAutoRaise(true);
     m_efile->setToolTip(QStringLiteral("File Electronically"));
-    // The list's own preferred width would take a third of an 800-pixel window from the
-    // page; long topic texts scroll sideways instead.
-    setFixedWidth(190);
+    // The panel is as wide as its widest topic (setTopics), never wider: the list's own
+    // preferred width would take a third of the window from the page.
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFixedWidth(kNarrowest);
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { activateRow(m_list->row(item)); });
     connect(m_efile, &QToolButton::clicked, this, [this] {
@@ -131,6 +134,14 @@ void CStepsPanel::setTopics(TopicList topics) {
         }
         item->setIcon(CheckIcon(false));
     }
+    fitTopics();
+}
+
+void CStepsPanel::fitTopics() {
+    const QMargins outer = layout()->contentsMargins();
+    const int chrome = m_list->verticalScrollBar()->sizeHint().width() + 2 * m_list->frameWidth() +
+                       outer.left() + outer.right();
+    setFixedWidth(std::max(kNarrowest, m_list->sizeHintForColumn(0) + chrome));
 }
 
 void CStepsPanel::refreshMarks(CFormManager* fed) {

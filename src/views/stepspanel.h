@@ -64,6 +64,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static constexpr int kNarrowest = 150;
+    // Makes the panel as wide as its widest topic, so that no topic is cut.
+    void fitTopics();
+
     TopicList m_topics;
     QListWidget* m_list;
     CRefundIndicator* m_indicator;

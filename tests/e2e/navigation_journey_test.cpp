@@ -51,6 +51,11 @@ protected:
     void remember() {
         m_visits[history().index()] = Visit{at(), shownCopy()};
         expectBackForward(at());
+        expectNothingCut();
+        // Each page as it first looks, at the window's smallest size.
+        char n[8];
+        std::snprintf(n, sizeof n, "%02d-", ++m_shots);
+        shot(std::string("nav-page-") + n + at());
     }
     // Back and Forward are offered exactly when there is a place behind or ahead, however the
     // place was reached (Continue and page buttons included).
@@ -179,6 +184,10 @@ protected:
     // Two children and two W-2s on a joint return, every page remembered as it is shown.
     void enterTwoDependentsAndTwoW2s() {
         start();
+        // The window opens at its smallest size, where every page must still fit (on a screen
+        // of 800 by 600 or less, the offscreen one, it opens maximized instead).
+        if (!app->mainFrame()->isMaximized())
+            EXPECT_EQ(app->mainFrame()->minimumWidth(), app->mainFrame()->width());
         remember();
         go("IV_USINTERVIEW_STEP1");
         go("IV_USINTERVIEW_TPNAME");
@@ -221,6 +230,7 @@ protected:
         go("IV_USSTEP3_REVIEWWAGES");
     }
 
+    int m_shots = 0;
     std::map<int, Visit> m_visits;
     std::map<std::pair<int, int>, std::string> m_typed; // (form, copy) -> name typed on it
 };

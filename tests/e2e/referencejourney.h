@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -89,6 +90,33 @@ protected:
             QApplication::processEvents();
         }
         EXPECT_TRUE(inside.contains(w->geometry())) << at() << ": a control out of sight";
+    }
+    // Nothing of the shown page is cut: every control lies within the page's width, an edit
+    // box is as wide as what it holds, a list as wide as its lines; no topic of the steps
+    // panel is cut either.
+    void expectNothingCut() {
+        const std::string where = at();
+        EXPECT_EQ(0, page()->horizontalScrollBar()->maximum()) << where << ": wider than the page";
+        const int width = page()->viewport()->width();
+        for (CFormControl* c : page()->document().controls()) {
+            QWidget* w = c ? c->window() : nullptr;
+            if (!w || !c->visible())
+                continue;
+            const std::string name =
+                where + " " + c->attributeText(qv::att::FIELD) + c->attributeText(qv::att::NAME);
+            EXPECT_LE(c->x() + c->width(), width) << name << ": beyond the page's right edge";
+            if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+                EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()),
+                          edit->contentsRect().width())
+                    << name << ": the box is narrower than \"" << edit->text().toStdString() << '"';
+            } else if (auto* list = qobject_cast<QAbstractItemView*>(w)) {
+                EXPECT_LE(list->sizeHintForColumn(0), list->viewport()->width())
+                    << name << ": a line of the list is cut";
+            }
+        }
+        QListWidget* topics = view()->stepsPanel()->list();
+        EXPECT_LE(topics->sizeHintForColumn(0), topics->viewport()->width())
+            << where << ": a topic of the steps panel is cut";
     }
     void clickOn(QWidget* w) {
         reveal(w);

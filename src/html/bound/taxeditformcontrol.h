@@ -23,6 +23,7 @@ public:
     std::string text() const;
     bool modified() const;
     CTaxEdit* edit() const;
+    int minimumWidth() const override { return editMinimumWidth(); }
 
     // Stores the edit's text by the field's rules; false when the value is refused, with the
     // message in `message`. A stored value may still come with a warning in `message`.

@@ -14,6 +14,7 @@ public:
     void Print(pf::Dc& dc, int x, int y) override;
     std::string text() const;
     bool password() const { return m_type == "password"; }
+    int minimumWidth() const override { return editMinimumWidth(); }
 
 protected:
     QWidget* makeWindow(QWidget* parent) override;

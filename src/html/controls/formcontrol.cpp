@@ -170,7 +170,8 @@ void CFormControl::selectControlFont(pf::Dc& dc) {
 void CFormControl::SizeToFont(pf::Dc& dc) {
     selectControlFont(dc);
     const pf::TextMetrics tm = dc.textMetrics();
-    m_width = numberAttribute(qv::att::SIZE, 20) * dc.textExtent("A").cx + 6;
+    m_charWidth = dc.textExtent("A").cx;
+    m_width = numberAttribute(qv::att::SIZE, 20) * m_charWidth + 6;
     m_height = tm.height + 6;
 }
 

@@ -4,6 +4,7 @@
 #include "html/parser/textformat.h"
 #include "platform/dctypes.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,11 @@ public:
 
     int width() const { return m_width; }
     int height() const { return m_height; }
+    // The narrowest the control may be made to fit a narrow page; most controls keep the
+    // width their text needs.
+    virtual int minimumWidth() const { return m_width; }
+    // Narrows the control towards `width`, never below its minimum nor above its own width.
+    void fitWidth(int width) { m_width = std::clamp(width, minimumWidth(), m_width); }
     void setPlace(int x, int y) {
         m_x = x;
         m_y = y;
@@ -105,6 +111,10 @@ protected:
     static void printCheck(pf::Dc& dc, int x, int y, bool checked);
     static void printRadio(pf::Dc& dc, int x, int y, bool checked);
     static void selectControlFont(pf::Dc& dc);
+    // A box of SIZE characters gives up what lies beyond its first kEditKeptChars on a page
+    // too narrow for it: what is typed scrolls inside the box instead.
+    static constexpr int kEditKeptChars = 12;
+    int editMinimumWidth() const { return std::min(m_width, kEditKeptChars * m_charWidth + 6); }
 
 public:
     // The font of the control windows: "MS Sans Serif" at 10 points (8 on small screens).
@@ -126,6 +136,7 @@ protected:
     QWidget* m_window = nullptr;
     int m_width = 0;
     int m_height = 0;
+    int m_charWidth = 0; // of the control font, measured by SizeToFont
     int m_x = 0;
     int m_y = 0;
 };

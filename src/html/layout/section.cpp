@@ -225,6 +225,22 @@ void CSection::measureObjects(pf::Dc& dc) {
     }
 }
 
+void CSection::fitControls(int lineWidth) {
+    for (Object& o : m_objects) {
+        if (o.control && o.w > lineWidth) {
+            o.control->fitWidth(lineWidth);
+            o.w = o.control->width();
+        }
+    }
+}
+
+int CSection::leastWidth(int pos, int width) const {
+    if (m_text[std::size_t(pos)] != kObjectMarker)
+        return width;
+    const Object* o = objectAt(pos);
+    return o && o->control && width > 0 ? o->control->minimumWidth() : width;
+}
+
 int CSection::charWidth(int pos, int run) const {
     const char c = m_text[std::size_t(pos)];
     if (c == kObjectMarker) {
@@ -245,6 +261,7 @@ int CSection::Layout(pf::Dc& dc, int top, qv::FloatMargins& margins) {
     margins.setDepth(m_depth, top);
     measureFormats(dc);
     measureObjects(dc);
+    fitControls(margins.rightAt(top) - margins.leftAt(top));
 
     int floatBottom = top;
     for (Object& o : m_objects) {
@@ -420,6 +437,7 @@ void CSection::GetMinMaxWidth(pf::Dc& dc, int& minimum, int& maximum) {
             ++run;
         const char c = m_text[std::size_t(i)];
         const int cw = charWidth(i, run);
+        const int least = leastWidth(i, cw);
         if (c == kObjectMarker) {
             const Object* o = objectAt(i);
             if (o && o->image && (o->image->align == kImgLeft || o->image->align == kImgRight)) {
@@ -431,10 +449,10 @@ void CSection::GetMinMaxWidth(pf::Dc& dc, int& minimum, int& maximum) {
             minimum = std::max(minimum, word);
             word = 0;
         } else if (isBreak(c) && wraps()) {
-            minimum = std::max(minimum, std::max(word, cw));
+            minimum = std::max(minimum, std::max(word, least));
             word = 0;
         } else {
-            word += cw;
+            word += least;
         }
         line += cw;
     }

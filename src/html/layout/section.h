@@ -123,6 +123,10 @@ protected:
     int formatAt(int pos) const;
     int linkAt(int pos) const;
     int charWidth(int pos, int run) const;
+    // The width the character at `pos` can shrink to: a control's minimum, else `width`.
+    int leastWidth(int pos, int width) const;
+    // Narrows the controls wider than a line of `lineWidth` towards it.
+    void fitControls(int lineWidth);
     void measureFormats(pf::Dc& dc);
     void measureObjects(pf::Dc& dc);
     const Object* objectAt(int pos) const;
