@@ -114,8 +114,13 @@ void CFormsExpView::buildLayout() {
     }
     m_leftLabel->setText(QString::fromLatin1(kAllForms));
     m_rightLabel->setText(QString::fromLatin1(kAllForms));
-    for (QLabel* label : {m_leftLabel, m_rightLabel})
+    for (QLabel* label : {m_leftLabel, m_rightLabel}) {
         label->setStyleSheet(QStringLiteral("color: white; font-weight: bold"));
+        // A long path wraps within its column: the columns keep their shares however long
+        // the path of the selected node grows.
+        label->setWordWrap(true);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
     auto* layout = new QVBoxLayout(this);
     auto* trees = new QHBoxLayout;
     auto* leftColumn = new QVBoxLayout;
@@ -402,6 +407,10 @@ void CFormsExpView::onLeftSelected() {
     refreshFormImage(item);
     if (m_shown != item)
         listContents(item);
+    // The bar's refund indicator shows the module of the selected node, and a state taken
+    // out of the return leaves the federal one selected.
+    if (auto* frame = dynamic_cast<pf::MsgTarget*>(window()); frame && frame != this)
+        pf::sendMessage(frame, pf::UM_VALUE_STORED);
     m_buttons[IdDelete]->setEnabled(false);
     m_buttons[IdQnA]->setEnabled(false);
 }

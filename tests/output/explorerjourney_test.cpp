@@ -1,7 +1,9 @@
+#include "app/frame/explorerbar.h"
 #include "app/frame/mainframe.h"
 #include "app/frame/taxapp.h"
 #include "app/hosts/formviewhost.h"
 #include "core/commandtable.h"
+#include "document/taxdoc.h"
 #include "fields/detailsstorehost.h"
 #include "fields/fieldedit.h"
 #include "modules/modulelist.h"
@@ -26,6 +28,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -134,6 +137,70 @@ TEST(ExplorerJourney, ExplorerFormDetailsAndSummaryInTheMainWindow) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ((QStringList{"Federal Return", "Illinois Return"}), returns);
     app.ExitInstance();
+}
+
+// At the window's smallest width: the explorer bar shows the selected module's amount whole,
+// whatever its length; taking the state out of the return brings the federal amount back;
+// the two columns keep their widths while the path of the selected node grows.
+TEST(ExplorerJourney, BarAndColumnsAtTheSmallestWindow) {
+    pf::Profile::app().writeString("Modules", "IL", "1");
+    CTaxApp app;
+    ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
+    CTaxModule* il = app.modules().FindByName("IL");
+    il->SetActive(true);
+    CFormManager* fm = app.modules().federal()->formManager();
+    const int w2 = fm->FindForm("USDW2");
+    CFormCopy* copy = fm->AddFormCopy(w2, 1, 0);
+    copy->GetField(fm->FindField(w2, "FEDWH", 0))->SetMoney(123'456'789);
+    copy->SetCopyFlag(CF_CHANGED, 1);
+    copy->GetField(fm->FindField(w2, "FEDWH", 0))->Refresh();
+    qv::CMainFrame* frame = app.mainFrame();
+    frame->showNormal();
+    frame->resize(frame->minimumSize());
+    app.seams().showFormsExplorer(0);
+    QApplication::processEvents();
+    auto* explorer = dynamic_cast<CFormsExpView*>(frame->mainView());
+    ASSERT_NE(nullptr, explorer);
+    const qv::CRefundIndicator* indicator = frame->explorerBarContent()->refundIndicator();
+
+    ASSERT_TRUE(explorer->SelectNode({1, 1, 0, 0, 0}));
+    pf::sendMessage(frame, pf::UM_VALUE_STORED);
+    QApplication::processEvents();
+    const int leftWidth = explorer->leftTree()->width();
+    EXPECT_TRUE(indicator->showsFederal());
+    EXPECT_EQ("$1,234,567.89", indicator->amountText().toStdString());
+    const auto* amount = indicator->findChild<QLabel*>();
+    ASSERT_NE(nullptr, amount);
+    EXPECT_GE(amount->width(), amount->sizeHint().width()) << "the amount is cut";
+    const QRect inBar(amount->mapTo(frame->explorerBarContent(), QPoint()), amount->size());
+    EXPECT_TRUE(frame->explorerBarContent()->rect().contains(inBar)) << "the amount is cut";
+
+    // Every node of the left tree in turn, whatever the length of its path.
+    std::vector<QTreeWidgetItem*> nodes;
+    for (int i = 0; i < explorer->leftTree()->topLevelItemCount(); ++i)
+        nodes.push_back(explorer->leftTree()->topLevelItem(i));
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        for (int c = 0; c < nodes[i]->childCount(); ++c)
+            nodes.push_back(nodes[i]->child(c));
+        explorer->leftTree()->setCurrentItem(nodes[i]);
+        QApplication::processEvents();
+        EXPECT_EQ(leftWidth, explorer->leftTree()->width())
+            << nodes[i]->text(0).toStdString() << ": the columns moved with the path";
+    }
+
+    const auto ilNumber = std::uint16_t(app.modules().IndexOf("IL"));
+    ASSERT_TRUE(explorer->SelectNode({ilNumber, 1, 0, 0, 0}));
+    QApplication::processEvents();
+    EXPECT_FALSE(indicator->showsFederal());
+    EXPECT_EQ(leftWidth, explorer->leftTree()->width()) << "the columns moved with the path";
+
+    // The state leaves the return as Select State takes it out.
+    il->SetActive(false);
+    app.document()->updateAllViews(4);
+    QApplication::processEvents();
+    EXPECT_TRUE(indicator->showsFederal()) << "the state's amount stays after it left";
+    EXPECT_EQ("$1,234,567.89", indicator->amountText().toStdString());
+    screenshot(frame, "forms_explorer_smallest.png");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "views/refundindicator.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 
 class CTaxModule;
@@ -20,6 +21,14 @@ CExplorerBar::CExplorerBar(QWidget* parent)
         if (onSummary)
             onSummary(federal);
     };
+    // A layout places them: the indicator grows with its amount and is never cut.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 2, 8, 2);
+    row->setSpacing(12);
+    row->addStretch(1);
+    row->addWidget(m_refund, 0, Qt::AlignVCenter);
+    row->addWidget(m_efile, 0, Qt::AlignVCenter);
+    setMinimumHeight(30);
     connect(m_efile, &StripButton::clicked, this, [this] {
         if (onEfile)
             onEfile();
@@ -34,21 +43,6 @@ pf::LRESULT CExplorerBar::onMessage(unsigned msg, pf::WPARAM, pf::LPARAM) {
                        : nullptr;
     m_refund->refresh(module);
     return 1;
-}
-
-QSize CExplorerBar::sizeHint() const {
-    const QSize refund = m_refund->sizeHint();
-    const QSize efile = m_efile->sizeHint();
-    return {refund.width() + efile.width() + 40, std::max({refund.height(), efile.height(), 30})};
-}
-
-void CExplorerBar::resizeEvent(QResizeEvent*) {
-    const QSize efile = m_efile->sizeHint();
-    m_efile->setGeometry(width() - efile.width() - 8, (height() - efile.height()) / 2,
-                         efile.width(), efile.height());
-    const QSize refund = m_refund->sizeHint();
-    m_refund->setGeometry(m_efile->x() - refund.width() - 12, (height() - refund.height()) / 2,
-                          refund.width(), refund.height());
 }
 
 void CExplorerBar::paintEvent(QPaintEvent*) {

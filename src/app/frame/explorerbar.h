@@ -26,11 +26,9 @@ public:
     StripButton* efileButton() const { return m_efile; }
     std::function<void(bool federal)> onSummary;
     std::function<void()> onEfile;
-    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     pf::MsgTarget* m_view = nullptr;

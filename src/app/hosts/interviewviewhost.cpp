@@ -125,8 +125,10 @@ CTaxView* InterviewViewHost::view() {
             m_seams.showTaxSummary(federalShown);
     };
     const auto refreshIndicator = [this, steps] {
-        const int module = m_flow.copyContext().module;
-        steps->indicator()->refresh(m_modules.GetByNumber(module ? module : 1));
+        // A state taken out of the return leaves the page's context on its number: the
+        // federal amount shows then.
+        CTaxModule* module = m_modules.GetByNumber(m_flow.copyContext().module);
+        steps->indicator()->refresh(module && module->IsActive() ? module : m_modules.federal());
     };
     view->onValuesChanged = [this, refreshIndicator] {
         refreshIndicator();
