@@ -56,6 +56,17 @@ Question Target(const std::string& script, const std::string& name) {
     return q;
 }
 
+// The question a row's topic names; an empty name when there is none.
+Question TopicTarget(int row, const TopicList& topics) {
+    if (row < 0 || row >= int(topics.topics().size()))
+        return {};
+    const std::string& full = topics.topics()[std::size_t(row)].target;
+    const std::size_t u = full.rfind('_');
+    if (u == std::string::npos)
+        return {};
+    return Target(full.substr(0, u), full.substr(u + 1));
+}
+
 QIcon CheckIcon(bool done) {
     QPixmap pm(14, 14);
     pm.fill(Qt::transparent);
@@ -147,6 +158,10 @@ void CStepsPanel::fitTopics() {
 void CStepsPanel::refreshMarks(CFormManager* fed) {
     const auto& topics = m_topics.topics();
     for (int row = 0; row < m_list->count() && row < int(topics.size()); ++row) {
+        // The shown page's own set-fields mark its topic done as it opens: the mark waits
+        // until something is entered there, or the page is left.
+        if (row == m_arrivedRow)
+            continue;
         const bool done = TopicList::IsDone(fed, topics[std::size_t(row)]);
         QListWidgetItem* item = m_list->item(row);
         if (item->data(kDoneRole) != QVariant(done)) {
@@ -156,8 +171,13 @@ void CStepsPanel::refreshMarks(CFormManager* fed) {
     }
 }
 
+void CStepsPanel::valueEntered() {
+    m_arrivedRow = -1;
+}
+
 void CStepsPanel::selectQuestion(const std::string& fullName) {
     const int row = m_topics.RowOf(fullName);
+    m_arrivedRow = row;
     if (row < 0)
         return;
     const QSignalBlocker block(m_list);
@@ -210,7 +230,10 @@ CStepsPanel::RowAction CStepsPanel::ActionFor(int row, const TopicList& topics, 
         action.command = row == 5 ? 117 : 119;
         return action;
     case 47:
+        // The review's audit copy is brought up to date, then the row goes to its topic, the
+        // start of the review, as the Review step button does.
         action.kind = RowAction::PrepareAudit;
+        action.target = TopicTarget(row, topics);
         return action;
     case 55:
         action.kind = RowAction::GoTo;
@@ -227,14 +250,9 @@ CStepsPanel::RowAction CStepsPanel::ActionFor(int row, const TopicList& topics, 
     default:
         break;
     }
-    if (row < 0 || row >= int(topics.topics().size()))
-        return action;
-    const std::string& full = topics.topics()[std::size_t(row)].target;
-    const std::size_t u = full.rfind('_');
-    if (u == std::string::npos)
-        return action;
-    action.kind = RowAction::GoTo;
-    action.target = Target(full.substr(0, u), full.substr(u + 1));
+    action.target = TopicTarget(row, topics);
+    if (!action.target.name.empty())
+        action.kind = RowAction::GoTo;
     return action;
 }
 

@@ -27,7 +27,7 @@ public:
     // What choosing a row does.
     struct RowAction {
         enum Kind { None, GoTo, ViewCommand, FrameCommand, PrepareAudit } kind = None;
-        Question target; // GoTo: script and name, done 1, keep 1
+        Question target; // GoTo, PrepareAudit: script and name, done 1, keep 1
         int command = 0;
     };
 
@@ -37,8 +37,11 @@ public:
     const TopicList& topics() const { return m_topics; }
     // Redraws the check marks from the done-fields.
     void refreshMarks(CFormManager* federal);
-    // Selects the row of the shown question without acting on it.
+    // Selects the row of the shown question without acting on it. The row's mark is left as
+    // it was until valueEntered.
     void selectQuestion(const std::string& fullName);
+    // Something was entered on the shown page: its row's mark follows its done-field again.
+    void valueEntered();
     int selectedRow() const;
     bool rowChecked(int row) const;
     // The action for a row: a few rows are tied to targets that follow federal flags.
@@ -69,6 +72,7 @@ private:
     void fitTopics();
 
     TopicList m_topics;
+    int m_arrivedRow = -1; // the shown question's row while nothing was entered on it
     QListWidget* m_list;
     CRefundIndicator* m_indicator;
     QToolButton* m_efile;

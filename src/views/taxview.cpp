@@ -498,6 +498,7 @@ pf::LRESULT CTaxView::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lpar
         }
         return 1;
     case pf::UM_VALUE_STORED:
+        m_steps->valueEntered();
         valuesChanged();
         if (m_details)
             m_details->setEnabled(focusedField() != nullptr);

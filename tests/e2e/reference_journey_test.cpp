@@ -216,8 +216,6 @@ TEST_F(ReferenceJourney, EveryStepsPanelRowShowsItsPage) {
             expected = "IV_USSTEP3_EICMSG3";
         if (row == 46)
             expected = "IV_USINTERVIEW_STATEQNA"; // a state return is being prepared
-        if (row == 47)
-            expected = at(); // the review is prepared; the page stays
         if (row == 58)
             expected = "IV_USSTEP6_REFUND"; // e-filing starts with the refund of a new return
         list->scrollToItem(list->item(row));

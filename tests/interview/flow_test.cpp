@@ -222,7 +222,11 @@ TEST(StepsPanelRows, FixedRowsFollowFederalFlags) {
     fed.flags["HaveWages"] = 1;
     fed.flags["EICMsg1"] = 1;
     TopicList topics;
-    topics.Parse("Home|Parent|IV_USInterview_HomePage|\n");
+    std::string lines;
+    for (int row = 0; row < 48; ++row)
+        lines += row == 47 ? "Review|Parent|IV_USInterview_Step5|\n"
+                           : "Home|Parent|IV_USInterview_HomePage|\n";
+    topics.Parse(lines);
     struct Case {
         int row;
         qv::CStepsPanel::RowAction::Kind kind;
@@ -239,11 +243,11 @@ TEST(StepsPanelRows, FixedRowsFollowFederalFlags) {
         {40, K::GoTo, "IV_USStep3", "EICMsg1", 0},
         {5, K::ViewCommand, "", "", 117},
         {46, K::ViewCommand, "", "", 119},
-        {47, K::PrepareAudit, "", "", 0},
+        {47, K::PrepareAudit, "IV_USInterview", "Step5", 0},
         {55, K::GoTo, "IV_USStep5", "JtVsSep", 0},
         {58, K::FrameCommand, "", "", 32856},
         {59, K::GoTo, "IV_USStep6", "Paper", 0},
-        {3, K::None, "", "", 0},
+        {48, K::None, "", "", 0},
     };
     for (const Case& c : cases) {
         const K action = qv::CStepsPanel::ActionFor(c.row, topics, &fed);

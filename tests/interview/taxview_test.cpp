@@ -309,18 +309,23 @@ TEST_F(TaxViewTest, HelpTopicAndStepsPanelSelection) {
     start();
     TopicList topics;
     topics.Parse("// comment\n\nWelcome|Parent|IV_USInterview_HomePage|USFInterviewA.Step1Comp\n"
-                 "Basics|Child|IV_USInterview_Step1|\n");
+                 "Basics|Child|IV_USInterview_Step1|USFInterviewA.NameDone\n");
     view->stepsPanel()->setTopics(topics);
     ASSERT_TRUE(flow->LoadByName("IV_USInterview_HomePage"));
     EXPECT_EQ(0, view->stepsPanel()->selectedRow());
     EXPECT_FALSE(view->stepsPanel()->rowChecked(0));
     ASSERT_TRUE(view->DoContinue());
     EXPECT_EQ(1, view->stepsPanel()->selectedRow());
+    // Step 1 sets its own done-field as it opens; its topic is ticked once something is
+    // entered there, not on arrival.
+    EXPECT_NE(0, field("USFInterviewA", 1, "NameDone")->IsSet());
+    EXPECT_FALSE(view->stepsPanel()->rowChecked(1));
     EXPECT_EQ("TAX GUIDE", view->helpArchive());
     EXPECT_EQ("basics", view->helpPage());
     field("USFInterviewA", 1, "Step1Comp")->SetChecked(1);
     pf::sendMessage(view.get(), pf::UM_VALUE_STORED);
     EXPECT_TRUE(view->stepsPanel()->rowChecked(0));
+    EXPECT_TRUE(view->stepsPanel()->rowChecked(1));
 
     // A row sends the interview to its target; a row whose target is missing changes nothing.
     view->stepsPanel()->federal = [this] { return fed; };

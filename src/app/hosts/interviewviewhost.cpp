@@ -114,6 +114,8 @@ CTaxView* InterviewViewHost::view() {
                 if (CFormCopy* copy = audit ? fed->FindFormCopy(audit, 1) : nullptr)
                     copy->Prepare();
             }
+            if (!action.target.name.empty())
+                m_flow.GoTo(action.target, false, true);
             break;
         case CStepsPanel::RowAction::None:
             break;
