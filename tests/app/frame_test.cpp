@@ -548,6 +548,15 @@ TEST_F(FrameAppTest, InterviewPagesOpenTheLowerPanesTheyAskFor) {
     show("IV_USStep3", "W2New");
     EXPECT_EQ(qv::CWindowView::FormPane, panes->visiblePane());
 
+    // An alert about the return as a whole asks for the form pane but works on no copy: help
+    // stands in for the empty form; asking for the form alone shows no pane at all.
+    panes->button(32782)->click();
+    panes->ShowQuestionPanes(true, true, qv::FieldRef{});
+    EXPECT_EQ(qv::CWindowView::HelpPane, panes->visiblePane());
+    EXPECT_FALSE(panes->button(32782)->isEnabled());
+    panes->ShowQuestionPanes(true, false, qv::FieldRef{});
+    EXPECT_FALSE(panes->isVisible());
+
     show("IV_USInterview", "HomePage");
     EXPECT_FALSE(panes->isVisible());
     EXPECT_DOUBLE_EQ(1.0, frame->views().upperShare());

@@ -216,6 +216,10 @@ void CWindowView::ShowQuestionPanes(bool form, bool helpAndHistory, const FieldR
     // A copy the interview deleted on its way here must not be closed (or drawn) again.
     if (shownCopyGone())
         DropPage();
+    // A page that asks for the form pane but works on no copy (an alert about the return as
+    // a whole) has no form to show: the pane would stand empty, so it is not offered.
+    const bool copyAsked = form;
+    form = form && ref.module != 0 && ref.form != 0;
     button(32782)->setEnabled(form);
     button(32831)->setEnabled(helpAndHistory);
     button(108)->setEnabled(helpAndHistory);
@@ -223,9 +227,9 @@ void CWindowView::ShowQuestionPanes(bool form, bool helpAndHistory, const FieldR
         setShown(false);
         return;
     }
-    if (form) {
+    if (copyAsked) {
         m_ref = ref;
-        showRef(ref.module != 0 && ref.form != 0);
+        showRef(form);
     }
     const bool offered = m_pane == FormPane ? form : helpAndHistory;
     if (!offered)
