@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -65,7 +66,7 @@ CTaxSummary::CTaxSummary(CModuleList& modules, bool firstReturn, QWidget* parent
     top->addWidget(label);
     top->addWidget(m_returns, 1);
     layout->addLayout(top);
-    auto* frame = new QFrame(this);
+    auto* frame = m_frame = new QFrame(this);
     pf::setCtrlId(frame, IdFrame);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     auto* frameLayout = new QVBoxLayout(frame);
@@ -98,8 +99,33 @@ CTaxSummary::CTaxSummary(CModuleList& modules, bool firstReturn, QWidget* parent
         QSignalBlocker block(m_returns);
         m_returns->setCurrentIndex(start);
         showEntry(start);
+        fitToPage();
     }
     m_close->setFocus();
+}
+
+void CTaxSummary::fitToPage() {
+    const QSize page = m_page->pageSize();
+    if (page.isEmpty())
+        return;
+    // What lies around the page's visible area (its frame, the frame around it, the selector
+    // and the buttons), measured with the layouts applied at the first size.
+    layout()->activate();
+    m_frame->layout()->activate();
+    const int border = 2 * m_page->frameWidth();
+    const QSize chrome = size() - m_page->size() + QSize(border, border);
+    // The page starts a little right of the window's edge; a few pixels keep its right and
+    // lower borders in sight.
+    const QSize wanted = page + chrome + QSize(kOriginX / 15 + 4, 4);
+    // As large as the summary, never larger than the main window (or the screen).
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect room = owner ? owner->geometry() : screen()->availableGeometry();
+    resize(std::min(wanted.width(), room.width()), std::min(wanted.height(), room.height()));
+    // Where the whole summary is in sight, a scroll bar would only take room from it.
+    m_page->setHorizontalScrollBarPolicy(wanted.width() <= room.width() ? Qt::ScrollBarAlwaysOff
+                                                                        : Qt::ScrollBarAsNeeded);
+    m_page->setVerticalScrollBarPolicy(wanted.height() <= room.height() ? Qt::ScrollBarAlwaysOff
+                                                                        : Qt::ScrollBarAsNeeded);
 }
 
 CTaxSummary::~CTaxSummary() {

@@ -10,6 +10,7 @@
 
 class CModuleList;
 class QComboBox;
+class QFrame;
 class QPushButton;
 
 namespace qv {
@@ -50,10 +51,13 @@ protected:
 
 private:
     void findSummaries();
+    // Sizes the dialog to the shown summary, within the main window.
+    void fitToPage();
     void releaseCopies();
 
     CModuleList& m_modules;
     QComboBox* m_returns;
+    QFrame* m_frame = nullptr;
     CFormPageWnd* m_page;
     QPushButton* m_print;
     QPushButton* m_close;

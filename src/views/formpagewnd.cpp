@@ -242,6 +242,10 @@ void CFormPageWnd::freeLayout() {
     m_lastHotSpot = 0;
 }
 
+QSize CFormPageWnd::pageSize() const {
+    return {m_pageWidth / kTwipsPerPixel, std::abs(m_pageHeight) / kTwipsPerPixel};
+}
+
 void CFormPageWnd::updateScrollRange() {
     const int width = m_pageWidth / kTwipsPerPixel;
     const int height = std::abs(m_pageHeight) / kTwipsPerPixel;

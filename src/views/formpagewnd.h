@@ -41,6 +41,8 @@ enum PageMsg : unsigned {
 class CFormPageWnd final : public QAbstractScrollArea, public pf::MsgTarget {
     Q_OBJECT
 public:
+    // The laid-out page in pixels; empty while no copy is open.
+    QSize pageSize() const;
     // `view` hears UM_VALUE_STORED; `frame` UM_FIELD_STATUS and UM_SET_CAPTION. The small
     // pane of the window panes is no main view: it sends no caption, keeps no history and
     // shows no Exit button.

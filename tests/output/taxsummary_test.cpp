@@ -122,4 +122,24 @@ TEST_F(TaxSummary, PrintsTheShownSummaryWithItsValues) {
     EXPECT_NE(std::string::npos, text.find("50,000.00")) << text;
 }
 
+// In the main window at its smallest size the summary fits the window and shows all of the
+// summary form, without a wide empty margin around it.
+TEST_F(TaxSummary, FitsTheSmallestMainWindowAndItsSummary) {
+    start(true);
+    QWidget mainWindow;
+    mainWindow.setGeometry(0, 0, 696, 600);
+    CTaxSummary dialog(modules, true, &mainWindow);
+    dialog.show();
+    QApplication::processEvents();
+    const QSize page = dialog.page()->pageSize();
+    ASSERT_FALSE(page.isEmpty());
+    EXPECT_LE(dialog.width(), mainWindow.width());
+    EXPECT_LE(dialog.height(), mainWindow.height());
+    const QSize shown = dialog.page()->viewport()->size();
+    EXPECT_GE(shown.width(), page.width()) << "the summary is cut at the side";
+    EXPECT_GE(shown.height(), page.height()) << "the summary is cut at the foot";
+    EXPECT_LE(shown.height(), page.height() + 16) << "empty space below the summary";
+    EXPECT_LE(shown.width(), page.width() + 16) << "empty space beside the summary";
+}
+
 } // namespace
