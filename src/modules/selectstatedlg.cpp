@@ -1,5 +1,6 @@
 #include "modules/selectstatedlg.h"
 
+#include "core/dialoglook.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/dialogs.h"
@@ -45,6 +46,7 @@ CAddStates::CAddStates(CModuleList& modules, bool newStateFound, QWidget* parent
     connect(buttons, &QDialogButtonBox::accepted, this, &CAddStates::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CAddStates::reject);
     layout->addWidget(buttons);
+    qv::applyDialogLook(*this);
 }
 
 void CAddStates::accept() {

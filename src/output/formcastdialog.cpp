@@ -3,6 +3,7 @@
 #include "core/appcontext.h"
 #include "core/appseams.h"
 #include "core/appsettings.h"
+#include "core/dialoglook.h"
 #include "platform/appprinter.h"
 #include "platform/dialogs.h"
 #include "platform/filedialog.h"
@@ -105,6 +106,7 @@ CFormcastDialog::CFormcastDialog(int templateId, bool offerPreview, QWidget* par
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { showHelp(); });
     m_layout->addWidget(buttons);
+    applyDialogLook(*this);
 }
 
 void CFormcastDialog::buildPrinterGroup() {
@@ -188,6 +190,13 @@ QLineEdit* CFormcastDialog::addCopiesField(const char* label, int editId, int sp
     spin->setRange(0, 16);
     spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     spin->setMaximumWidth(24);
+    // Only its arrows serve (the number shows in the edit beside it): its own text, which the
+    // narrow box would cut, is not drawn.
+    QPalette arrowsOnly = spin->palette();
+    arrowsOnly.setColor(QPalette::Text, Qt::transparent);
+    arrowsOnly.setColor(QPalette::HighlightedText, Qt::transparent);
+    arrowsOnly.setColor(QPalette::Highlight, Qt::transparent);
+    spin->setPalette(arrowsOnly);
     // The spin steps within 0 to 16; the edit takes any number typed.
     connect(spin, &QSpinBox::valueChanged, edit,
             [edit](int value) { edit->setText(QString::number(value)); });

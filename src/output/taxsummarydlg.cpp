@@ -1,5 +1,6 @@
 #include "output/taxsummarydlg.h"
 
+#include "core/dialoglook.h"
 #include "fields/fieldcombo.h"
 #include "fields/fieldedit.h"
 #include "modules/modulelist.h"
@@ -40,10 +41,7 @@ QPushButton* skinnedButton(const char* text, int id, QWidget* parent) {
     font.setPointSize(8);
     button->setFont(font);
     button->setMinimumWidth(90);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-        "stop:0 #5f8f5a, stop:1 #2f5a2c); border: 1px solid rgb(230,228,220); border-radius: 3px;"
-        " padding: 4px 12px; } QPushButton:focus { border: 1px solid white; }"));
+    button->setStyleSheet(skinnedButtonStyle());
     return button;
 }
 

@@ -1,5 +1,6 @@
 #include "views/detailedinfodlg.h"
 
+#include "core/dialoglook.h"
 #include "core/money.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
@@ -67,6 +68,7 @@ CDetailedInfoDlg::CDetailedInfoDlg(CMemDataFile& file, CField& field, const Fiel
       m_total(new QLabel(this)), m_comment(new QPlainTextEdit(this)) {
     setWindowTitle(QStringLiteral("Detailed Information"));
     buildLayout();
+    applyDialogLook(*this);
     m_grid->onTotalChanged = [this] { showTotal(); };
     connect(m_comment, &QPlainTextEdit::textChanged, this, [this] { limitComment(); });
     load();

@@ -6,6 +6,7 @@
 #include "app/frame/mainframe.h"
 #include "app/frame/taxapp.h"
 #include "core/commandids.h"
+#include "core/programbitmaps.h"
 #include "document/importdlg.h"
 #include "fields/deletedlg.h"
 #include "fields/fieldactions.h"
@@ -39,8 +40,12 @@
 #include <quorva/formmanager.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -400,6 +405,40 @@ TEST_F(DialogKeysOne, DetailsCommentReachedByItsLetter) {
 }
 
 // The message boxes: a letter answers its button, Enter the default one, Escape Cancel.
+// The details, Select State and Print Form dialogs sit on the program's background tile with
+// light texts, as its other dialogs do, not on the toolkit's plain face.
+TEST_F(DialogKeysOne, DialogsWearTheProgramsLook) {
+    const std::pair<const char*, std::function<void(CTaxApp&)>> dialogs[] = {
+        {"details", openDetails},
+        {"Select State", [](CTaxApp& a) { exec<CAddStates>(a, a.modules(), true); }},
+        {"Print Form",
+         [](CTaxApp& a) { exec<qv::CFormcastDialog>(a, qv::CFormcastDialog::kPrintForm, true); }},
+    };
+    const QImage tile = qv::programImage("IDB_GTILE3");
+    ASSERT_FALSE(tile.isNull());
+    for (const auto& [name, open] : dialogs) {
+        QImage shot;
+        std::vector<std::string> darkTexts;
+        pf::queueDialogCallback([&](QDialog& dialog) {
+            shot = dialog.grab().toImage();
+            for (QWidget* w : dialog.findChildren<QWidget*>()) {
+                const bool onTile = qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w) ||
+                                    qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+                if (onTile && w->palette().color(QPalette::WindowText).lightness() < 200)
+                    darkTexts.push_back(w->metaObject()->className());
+            }
+            dialog.done(QDialog::Rejected);
+        });
+        open(app);
+        ASSERT_FALSE(shot.isNull()) << name;
+        shot.save(QString::fromStdString(qvtest::artifactDir() + "dialog-look-" + name + ".png"));
+        EXPECT_EQ(QColor(tile.pixel(1, 1)).name().toStdString(),
+                  QColor(shot.pixel(1, 1)).name().toStdString())
+            << name << ": not on the background tile";
+        EXPECT_EQ(std::vector<std::string>{}, darkTexts) << name << ": dark texts on the tile";
+    }
+}
+
 TEST(MessageBoxKeys, LettersEnterAndEscapeAnswer) {
     pf::setMessageBoxHandler({});
     const struct {
