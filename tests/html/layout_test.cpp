@@ -2,6 +2,7 @@
 // rules at a given width.
 #include "htmltestutil.h"
 
+#include "html/controls/formcontrol.h"
 #include "html/layout/horzline.h"
 #include "html/layout/htmltable.h"
 #include "html/layout/section.h"
@@ -332,4 +333,38 @@ TEST(PageLayout, NestedTableTakesTheCellColourOnScreen) {
     for (const auto& r : l->dc.records())
         green += r.kind == pf::RecordingDc::Fill && r.colour == pf::RGB(0, 255, 0);
     EXPECT_EQ(green, 1);
+}
+
+// A box wider than the page gives up what lies beyond its first characters, so that a narrow
+// window shows all of it; a box in a table cell narrows with its column; a box that fits keeps
+// its width, and no box narrows below its first characters.
+TEST(PageLayout, BoxesNarrowToANarrowPage) {
+    const std::string html = "<TABLE><TR><TD>Occupation</TD><TD><INPUT NAME=cell SIZE=30></TD>"
+                             "</TR></TABLE><P><INPUT NAME=wide SIZE=40></P>"
+                             "<P><INPUT NAME=short SIZE=8></P>";
+    pf::Dc dc;
+    dc.selectFont(CFormControl::controlFont());
+    const int a = dc.textExtent("A").cx;
+    const auto widthOf = [](const HtmlDocument& doc, const char* name) {
+        for (const CFormControl* c : doc.controls()) {
+            if (c && c->name() == name)
+                return c->width();
+        }
+        return -1;
+    };
+    const auto wide = layout(html, 1000);
+    EXPECT_EQ(30 * a + 6, widthOf(*wide->doc, "cell"));
+    EXPECT_EQ(40 * a + 6, widthOf(*wide->doc, "wide"));
+
+    const int narrow = 24 * a;
+    const auto small = layout(html, narrow);
+    EXPECT_LE(small->doc->contentWidth(), narrow);
+    EXPECT_LE(widthOf(*small->doc, "wide"), narrow);
+    EXPECT_LT(widthOf(*small->doc, "cell"), 30 * a + 6);
+    EXPECT_GE(widthOf(*small->doc, "cell"), CFormControl::kEditKeptChars * a + 6);
+    EXPECT_EQ(8 * a + 6, widthOf(*small->doc, "short"));
+
+    // Narrower than a box's first characters: the box keeps them and the page overflows.
+    const auto tiny = layout(html, 6 * a);
+    EXPECT_EQ(CFormControl::kEditKeptChars * a + 6, widthOf(*tiny->doc, "wide"));
 }

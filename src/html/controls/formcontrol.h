@@ -75,6 +75,9 @@ public:
 
     int width() const { return m_width; }
     int height() const { return m_height; }
+    // A box of SIZE characters gives up what lies beyond its first kEditKeptChars on a page
+    // too narrow for it: what is typed scrolls inside the box instead.
+    static constexpr int kEditKeptChars = 12;
     // The narrowest the control may be made to fit a narrow page; most controls keep the
     // width their text needs.
     virtual int minimumWidth() const { return m_width; }
@@ -111,9 +114,6 @@ protected:
     static void printCheck(pf::Dc& dc, int x, int y, bool checked);
     static void printRadio(pf::Dc& dc, int x, int y, bool checked);
     static void selectControlFont(pf::Dc& dc);
-    // A box of SIZE characters gives up what lies beyond its first kEditKeptChars on a page
-    // too narrow for it: what is typed scrolls inside the box instead.
-    static constexpr int kEditKeptChars = 12;
     int editMinimumWidth() const { return std::min(m_width, kEditKeptChars * m_charWidth + 6); }
 
 public:
