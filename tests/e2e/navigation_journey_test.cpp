@@ -138,8 +138,9 @@ protected:
         for (const char* field : {"USDW2.EMPLOYER", "USDDEP.FNAME"}) {
             const auto typed = m_typed.find({visit.copy.form, visit.copy.copy});
             const std::optional<std::string> shown = box(field);
-            if (shown && typed != m_typed.end())
+            if (shown && typed != m_typed.end()) {
                 EXPECT_EQ(pf::upper(typed->second), pf::upper(*shown)) << step << " " << field;
+            }
         }
         expectBackForward(step);
     }
@@ -186,8 +187,9 @@ protected:
         start();
         // The window opens at its smallest size, where every page must still fit (on a screen
         // of 800 by 600 or less, the offscreen one, it opens maximized instead).
-        if (!app->mainFrame()->isMaximized())
+        if (!app->mainFrame()->isMaximized()) {
             EXPECT_EQ(app->mainFrame()->minimumWidth(), app->mainFrame()->width());
+        }
         remember();
         go("IV_USINTERVIEW_STEP1");
         go("IV_USINTERVIEW_TPNAME");
@@ -280,6 +282,7 @@ TEST_F(NavigationJourney, EveryPageReopensOnItsOwnCopyAndNavigationAddsNoCopy) {
     QApplication::processEvents();
     auto* explorer = qobject_cast<qv::CFormsExpView*>(app->mainFrame()->mainView());
     ASSERT_NE(nullptr, explorer);
+    shot("nav-03-the-explorer");
     const int explorerVisit = history().index();
     EXPECT_GT(explorerVisit, beforeExplorer);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ControlModifier);
@@ -300,7 +303,7 @@ TEST_F(NavigationJourney, EveryPageReopensOnItsOwnCopyAndNavigationAddsNoCopy) {
     expectVisit("Back from the explorer again");
     click(qv::cmd::Back);
     expectVisit("Back past the explorer");
-    shot("nav-03-back-past-the-explorer");
+    shot("nav-04-back-past-the-explorer");
 
     // Saved and read back: every value on the copy it was typed on, no further copy.
     const std::string path = qvtest::env().root + "Navigated.ta2";

@@ -149,7 +149,7 @@ TEST(HtmlWindow, LoadsTopicsFromARealHelpArchive) {
 
 // Tab to a box below the visible part of a long page scrolls it into sight, and Shift+Tab
 // back to the first box scrolls back up.
-TEST(HtmlWindow, TabScrollsTheFocusedBoxIntoSight) {
+TEST(HtmlWindow, TheFocusedBoxIsScrolledIntoSight) {
     Host host;
     std::string text = "<INPUT TYPE=text NAME=first>";
     for (int i = 0; i < 30; ++i)
@@ -168,6 +168,13 @@ TEST(HtmlWindow, TabScrollsTheFocusedBoxIntoSight) {
     QTest::keyClick(stops[1], Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), stops[0]);
     EXPECT_TRUE(inside.contains(stops[0]->geometry()));
+
+    // The focus given by the program (a refused value takes it back, say) brings the box into
+    // sight as well.
+    ASSERT_FALSE(inside.contains(stops[1]->geometry()));
+    stops[1]->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), stops[1]);
+    EXPECT_TRUE(inside.contains(stops[1]->geometry()));
 }
 
 // A window that does not place the focus itself (a plain widget, no message target): past

@@ -65,6 +65,12 @@ HtmlWindow::HtmlWindow(QWidget* parent) : QAbstractScrollArea(parent) {
     m_balloonWnd->setObjectName(QStringLiteral("balloon1001"));
     m_balloonWnd->SetShowWithoutFocus(true);
     m_balloonWnd->hide();
+    // However a control of the page gets the focus (Tab, a click, the program returning it to
+    // a refused value), it is scrolled into sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->parentWidget() == viewport() && CFormControl::fromWindow(now))
+            scrollIntoSight(now);
+    });
 }
 
 HtmlWindow::~HtmlWindow() {
@@ -633,14 +639,20 @@ void HtmlWindow::moveFocus(QWidget* from, bool backwards) {
 // A control reached with Tab is scrolled into sight first: typing into a box below the
 // visible part of a long page would otherwise go on unseen.
 void HtmlWindow::focusStop(QWidget* stop) {
-    const QRect r = stop->geometry();
-    const int height = viewport()->height();
-    QScrollBar* v = verticalScrollBar();
-    if (r.bottom() >= height)
-        v->setValue(v->value() + r.bottom() - height + 1 + 4);
-    else if (r.top() < 0)
-        v->setValue(v->value() + r.top() - 4);
+    scrollIntoSight(stop);
     stop->setFocus(Qt::TabFocusReason);
+}
+
+void HtmlWindow::scrollIntoSight(QWidget* control) {
+    const QRect r = control->geometry();
+    const auto bring = [](QScrollBar* bar, int low, int high, int extent) {
+        if (high >= extent)
+            bar->setValue(bar->value() + high - extent + 1 + 4);
+        else if (low < 0)
+            bar->setValue(bar->value() + low - 4);
+    };
+    bring(verticalScrollBar(), r.top(), r.bottom(), viewport()->height());
+    bring(horizontalScrollBar(), r.left(), r.right(), viewport()->width());
 }
 
 void HtmlWindow::focusInEvent(QFocusEvent* event) {

@@ -145,6 +145,8 @@ private:
     int linkAt(const QPoint& pos, pf::Point* where, std::string* url) const;
     CHTMLUrlWnd* linkWindow(int number) const;
     void focusStop(QWidget* stop);
+    // Scrolls the page so that the control's window is in sight.
+    void scrollIntoSight(QWidget* control);
     // Tab past the page's first or last stop: the host places the focus (WM_NEXTDLGCTL);
     // a host that does not answers leaves it to the window's own order.
     void leavePage(bool backwards);
