@@ -2,9 +2,13 @@
 // guards it, and the federal review run on a return with known faults.
 #include "fields/daynumber.h"
 #include "referencereturn.h"
+#include "platform/text.h"
 #include "script/interviewengine.h"
+#include "script/overridescripts.h"
 #include "storage/memdatafile.h"
 #include "testenv.h"
+
+#include <quorva/field.h>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +229,47 @@ TEST_F(FederalReview, ACleanReturnGoesStraightBackToTheInterview) {
     std::string endedAt;
     EXPECT_TRUE(walk(engine, endedAt).empty());
     EXPECT_EQ("IV_USSTEP5_DONE", endedAt);
+}
+
+// The pages that clear an override or an estimate, one per field, come in the review after the
+// alerts that count them, and the review goes on from the last of them with Continue.
+TEST_F(FederalReview, EachOverriddenAndEstimatedFieldHasItsClearingPageInTheReview) {
+    loadModules();
+    CFormCopy* f1040 = copy("USF1040", 1);
+    text(f1040, "FNAME", "Ann");
+    text(f1040, "LNAME", "Example");
+    text(f1040, "SSN", "123-45-6789");
+    date(f1040, "TPDOB", 3, 4, 1970);
+    in(f1040, "FS")->SetChoice(0);
+    in(f1040, "FS")->Refresh();
+    CFormCopy* w2 = add("USDW2");
+    text(w2, "EMPLOYER", "Acme Tools");
+    text(w2, "EIN", "12-3456789");
+    money(w2, "WAGES", 30000);
+    money(w2, "FEDWH", 3500);
+    in(w2, "FEDWH")->SetFlag(FF_ESTIMATED, 1);
+    in(w2, "FEDWH")->Refresh();
+    in(f1040, "L40")->SetFlag(FF_OVERRIDDEN, 1); // the exemptions typed over
+    in(f1040, "L40")->SetMoney(310000);
+    in(f1040, "L40")->Refresh();
+    copy("USFAudit", 1)->Prepare();
+    check("USFAudit", 1, "AllAlerts");
+    OverrideScripts::Write(*set, qvtest::env().progDir, true, true, false);
+
+    InterviewEngine engine(*set);
+    engine.setAlertFilter([](const Question&) { return true; });
+    ASSERT_TRUE(engine.LoadScript("AD_USReview_TPName"));
+    std::vector<std::string> shown;
+    for (int guard = 0; guard < 20; ++guard) {
+        const Question* q = engine.currentQuestion();
+        shown.push_back(pf::upper(q->FullName()));
+        if (q->script.rfind("IV_", 0) == 0 || !engine.GoNext())
+            break;
+    }
+    EXPECT_EQ((std::vector<std::string>{"AD_USREVIEW_ESTIMATED", "AD_USREVIEW_OVERRIDES",
+                                        "AD_USOVERRIDES_OVERRIDE0", "AD_USOVERRIDES_OVERRIDE1",
+                                        "IV_USSTEP5_DONE"}),
+              shown);
 }
 
 } // namespace
