@@ -57,8 +57,8 @@ void compareJointAndSeparate(FederalReturn& r) {
               "self-employment tax.");
         r.set(sheet, "SPSEPTAX", spouse, nullptr,
               "Your spouse's separate return, figured the same way.");
-        r.set(sheet, "SEPTAX", taxpayer + spouse, "{0} + {1}",
-              "Both separate returns together.", {{"TPSEPTAX", sheet}, {"SPSEPTAX", sheet}});
+        r.set(sheet, "SEPTAX", taxpayer + spouse, "{0} + {1}", "Both separate returns together.",
+              {{"TPSEPTAX", sheet}, {"SPSEPTAX", sheet}});
         r.set(sheet, "SAVINGS", taxpayer + spouse - joint, "{0} - {1}",
               "What filing jointly saves: the separate returns' tax less the joint tax.",
               {{"SEPTAX", sheet}, {"JOINTTAX", sheet}});

@@ -17,9 +17,12 @@ FormDef paymentVoucherDefinition() {
     f.createByDefault = true;
     f.recreatedOnDelete = true;
     f.copyFlags = CF_NOTDATA;
-    f.fields = {calculated("Needed", FT_CHECK), calculated("SSN", FT_TEXT),
-                calculated("SPSSN", FT_TEXT),   calculated("NAMES", FT_TEXT),
-                calculated("ADDRESS", FT_TEXT), calculated("CITYLINE", FT_TEXT),
+    f.fields = {calculated("Needed", FT_CHECK),
+                calculated("SSN", FT_TEXT),
+                calculated("SPSSN", FT_TEXT),
+                calculated("NAMES", FT_TEXT),
+                calculated("ADDRESS", FT_TEXT),
+                calculated("CITYLINE", FT_TEXT),
                 calculated("AMOUNT")};
     return f;
 }
