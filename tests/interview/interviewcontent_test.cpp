@@ -1,8 +1,9 @@
 // The interview content the build packs into the module data files: the build-time check that
 // guards it, and the federal review run on a return with known faults.
 #include "fields/daynumber.h"
-#include "referencereturn.h"
+#include "html/parser/pagepreprocessor.h"
 #include "platform/text.h"
+#include "referencereturn.h"
 #include "script/interviewengine.h"
 #include "script/overridescripts.h"
 #include "storage/memdatafile.h"
@@ -270,6 +271,43 @@ TEST_F(FederalReview, EachOverriddenAndEstimatedFieldHasItsClearingPageInTheRevi
                                         "AD_USOVERRIDES_OVERRIDE0", "AD_USOVERRIDES_OVERRIDE1",
                                         "IV_USSTEP5_DONE"}),
               shown);
+}
+
+// The comparison page shows both taxes the module figures, once the return is joint: 40,000
+// of the taxpayer's wages and 20,000 of the spouse's come to 6,326 jointly and 5,828 + 1,661
+// separately (worked in the module's own test).
+TEST_F(FederalReview, TheComparisonPageShowsTheJointAndTheSeparateTax) {
+    loadModules();
+    CFormCopy* f1040 = copy("USF1040", 1);
+    text(f1040, "SPFNAME", "Dana");
+    in(f1040, "FS")->SetChoice(1);
+    in(f1040, "FS")->Refresh();
+    money(add("USDW2"), "WAGES", 40000);
+    CFormCopy* spouses = add("USDW2");
+    in(spouses, "SPOUSE")->SetChecked(1);
+    money(spouses, "WAGES", 20000);
+    InterviewEngine engine(*set);
+    ASSERT_TRUE(engine.LoadScript("IV_USStep5_JtVsSep"));
+    const Question& q = *engine.currentQuestion();
+    ASSERT_EQ("USWJtVsSep,1", q.form); // the page makes the worksheet's copy it shows
+    CFormCopy* sheet = add("USWJtVsSep");
+    const auto page = [&] {
+        PagePreprocessor pre;
+        pre.setModules(set.get());
+        pre.setCurrentCopy(sheet);
+        std::string out;
+        pre.Preprocess(out, q.text);
+        return out;
+    };
+    const std::string joint = page();
+    for (const char* figure : {"$6,326.00", "$5,828.00", "$1,661.00", "$7,489.00", "$1,163.00"})
+        EXPECT_NE(std::string::npos, joint.find(figure)) << figure << "\n" << joint;
+
+    in(f1040, "FS")->SetChoice(2);
+    in(f1040, "FS")->Refresh();
+    const std::string separate = page();
+    EXPECT_EQ(std::string::npos, separate.find("$6,326.00"));
+    EXPECT_NE(std::string::npos, separate.find("figured from a joint return"));
 }
 
 } // namespace
