@@ -33,8 +33,8 @@ protected:
     // The W-2 the interview works on, by its place among the W-2s.
     int shownOrdinal() const {
         const CopyContext context = app->interview()->flow().copyContext();
-        CFormCopy* copy = context.form == w2Form() ? fed()->FindFormCopy(w2Form(), context.copy)
-                                                   : nullptr;
+        CFormCopy* copy =
+            context.form == w2Form() ? fed()->FindFormCopy(w2Form(), context.copy) : nullptr;
         return copy ? copy->GetOrdinal() : 0;
     }
     // One W-2 from its employer page to "Another W-2?".

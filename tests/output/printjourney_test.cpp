@@ -271,9 +271,9 @@ TEST(PrintVoucher, ThePaymentVoucherPrintsLastOnlyWhileTaxIsOwed) {
         ok({"set", file, "USDW2.FEDWH,1", c.withheld});
         const std::string pdf = qvtest::env().root + "owed.pdf";
         const int pages = std::stoi(ok({"print", file, pdf}));
-        const std::string last = run("pdftotext", {"-f", QString::number(pages), "-l",
-                                                   QString::number(pages), "-layout",
-                                                   QString::fromStdString(pdf), "-"});
+        const std::string last =
+            run("pdftotext", {"-f", QString::number(pages), "-l", QString::number(pages), "-layout",
+                              QString::fromStdString(pdf), "-"});
         const std::string all = run("pdftotext", {QString::fromStdString(pdf), "-"});
         EXPECT_EQ(c.voucher, all.find("Payment Voucher") != std::string::npos) << all;
         if (c.voucher) {
