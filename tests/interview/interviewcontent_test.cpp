@@ -6,6 +6,7 @@
 #include "referencereturn.h"
 #include "script/interviewengine.h"
 #include "script/overridescripts.h"
+#include "storage/datafile.h"
 #include "storage/memdatafile.h"
 #include "testenv.h"
 
@@ -291,23 +292,34 @@ TEST_F(FederalReview, TheComparisonPageShowsTheJointAndTheSeparateTax) {
     const Question& q = *engine.currentQuestion();
     ASSERT_EQ("USWJtVsSep,1", q.form); // the page makes the worksheet's copy it shows
     CFormCopy* sheet = add("USWJtVsSep");
-    const auto page = [&] {
+    // The page's "Compare" button shows the report of the tax guide on the same copy.
+    CDataFile guide;
+    ASSERT_EQ(1, guide.Open(qvtest::env().progDir + "TAX GUIDE.DAT"));
+    std::string report(guide.GetLength("FILE_jtvssep"), '\0');
+    ASSERT_FALSE(report.empty());
+    ASSERT_EQ(1, guide.Get("FILE_jtvssep", report.data()));
+    const auto shown = [&](const std::string& page) {
         PagePreprocessor pre;
         pre.setModules(set.get());
         pre.setCurrentCopy(sheet);
         std::string out;
-        pre.Preprocess(out, q.text);
+        pre.Preprocess(out, page);
         return out;
     };
-    const std::string joint = page();
-    for (const char* figure : {"$6,326.00", "$5,828.00", "$1,661.00", "$7,489.00", "$1,163.00"})
-        EXPECT_NE(std::string::npos, joint.find(figure)) << figure << "\n" << joint;
+    const std::string* const pages[] = {&q.text, &report};
+    for (const std::string* page : pages) {
+        const std::string joint = shown(*page);
+        for (const char* figure : {"$6,326.00", "$5,828.00", "$1,661.00", "$7,489.00", "$1,163.00"})
+            EXPECT_NE(std::string::npos, joint.find(figure)) << figure << "\n" << joint;
+    }
 
     in(f1040, "FS")->SetChoice(2);
     in(f1040, "FS")->Refresh();
-    const std::string separate = page();
-    EXPECT_EQ(std::string::npos, separate.find("$6,326.00"));
-    EXPECT_NE(std::string::npos, separate.find("figured from a joint return"));
+    for (const std::string* page : pages) {
+        const std::string separate = shown(*page);
+        EXPECT_EQ(std::string::npos, separate.find("$6,326.00"));
+        EXPECT_NE(std::string::npos, separate.find("figured from a joint return"));
+    }
 }
 
 } // namespace
