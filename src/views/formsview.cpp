@@ -133,6 +133,8 @@ void CFormsView::onUpdate(pf::View*, long hint) {
         reloadField(false);
     else if (hint == 16)
         reloadField(true);
+    else if (hint == 1 && passToPane)
+        passToPane(hint);
 }
 
 pf::LRESULT CFormsView::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lparam) {

@@ -113,6 +113,8 @@ public:
     std::function<std::optional<SupportingPick>(const FieldRef&)> chooseSupportingForm;
     // Asks whether a calculated check box may be overridden (the override dialog).
     std::function<int(CField&)> overridePrompt;
+    // The document's hint 1 (values changed) for the pane below this view.
+    std::function<void(long hint)> passToPane;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -3,6 +3,7 @@
 #include "federalstates.h"
 #include "form1040page.h"
 #include "moduleformmanager.h"
+#include "paymentvoucher.h"
 #include "schedulelists.h"
 
 #include <algorithm>
@@ -151,13 +152,6 @@ void planningWorksheets(ModuleFormManager& fm, ModuleCopy& f) {
             p->setCalculated("CY" + name, f.value(from));
             p->setCalculated("DIFF" + name, p->value("CY" + name) - p->value("PY" + name));
         }
-    }
-    for (ModuleCopy* j : fm.copiesOf("USWJtVsSep")) {
-        const bool joint = f.value("FS") == 1;
-        j->setCalculated("JOINTTAX", joint ? f.value("L61") : 0);
-        const std::int64_t separate = j->value("TPSEPTAX") + j->value("SPSEPTAX");
-        j->setCalculated("SEPTAX", separate);
-        j->setCalculated("SAVINGS", joint && separate > 0 ? separate - j->value("JOINTTAX") : 0);
     }
     if (ModuleCopy* avg = fm.firstCopy("USWAverages")) {
         mirror(avg, "AGI", f, "L35");
@@ -345,6 +339,7 @@ void calculateFederalKinds(ModuleFormManager& fm) {
     depreciation(fm);
     interviewFlags(fm, *f);
     fillForm1040Page(fm, *f);
+    fillPaymentVoucher(fm, *f);
     fillScheduleLists(fm);
 }
 
