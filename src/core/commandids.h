@@ -59,6 +59,7 @@ enum : int {
     AddLineItemDetails = 32780,
     ClearEstimate = 32859,
     ProgramHelp = 32951,
+    WhyThisAmount = 33200, // "Why this amount?" of a calculated line (Ctrl+Shift+W)
 };
 
 // Federal, State and File Return.

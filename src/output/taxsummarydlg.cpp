@@ -2,6 +2,7 @@
 
 #include "fields/fieldcombo.h"
 #include "fields/fieldedit.h"
+#include "fields/linetrace.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/appprinter.h"
@@ -9,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "script/formcreation.h"
+#include "views/explaindlg.h"
 #include "views/formpagewnd.h"
 #include "views/layoutprinter.h"
 
@@ -16,10 +18,12 @@
 #include <quorva/formmanager.h>
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -31,6 +35,7 @@ namespace {
 // The page's x = 0 sits 50 twips right of the window's left edge, y = 0 at its top.
 constexpr int kOriginX = 50;
 constexpr int kOriginY = 0;
+constexpr QKeyCombination kExplainKeys(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_W);
 
 QPushButton* skinnedButton(const char* text, int id, QWidget* parent) {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
@@ -52,7 +57,8 @@ CTaxSummary::CTaxSummary(CModuleList& modules, bool firstReturn, QWidget* parent
     : QDialog(parent), m_modules(modules), m_returns(new QComboBox(this)),
       m_page(new CFormPageWnd(modules, this, nullptr, nullptr, false)),
       m_print(skinnedButton("Print", IdPrint, this)),
-      m_close(skinnedButton("Close", IdClose, this)) {
+      m_close(skinnedButton("Close", IdClose, this)),
+      m_explain(skinnedButton("Why this amount?", IdExplain, this)) {
     setWindowTitle(QStringLiteral("Tax Summary"));
     pf::setCtrlId(m_returns, IdReturns);
     pf::setCtrlId(m_page, IdPage);
@@ -79,12 +85,16 @@ CTaxSummary::CTaxSummary(CModuleList& modules, bool firstReturn, QWidget* parent
     buttons->addWidget(m_print);
     buttons->addSpacing(24);
     buttons->addWidget(m_close);
+    buttons->addSpacing(24);
+    buttons->addWidget(m_explain);
     buttons->addStretch();
     layout->addLayout(buttons);
     resize(720, 620);
 
     connect(m_print, &QPushButton::clicked, this, [this] { print(); });
     connect(m_close, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(m_explain, &QPushButton::clicked, this, [this] { explainSelected(); });
+    m_page->onExplain = [this](CField&) { explainSelected(); };
     for (QWidget* w :
          {static_cast<QWidget*>(m_page), m_page->viewport(),
           static_cast<QWidget*>(m_page->editor()), static_cast<QWidget*>(m_page->choiceList())})
@@ -93,6 +103,7 @@ CTaxSummary::CTaxSummary(CModuleList& modules, bool firstReturn, QWidget* parent
     findSummaries();
     connect(m_returns, &QComboBox::currentIndexChanged, this, [this](int i) { showEntry(i); });
     const int start = !firstReturn && m_entries.size() >= 2 ? 1 : 0;
+    m_explain->setEnabled(false);
     m_close->setFocus();
     if (!m_entries.empty()) {
         QSignalBlocker block(m_returns);
@@ -139,6 +150,47 @@ void CTaxSummary::showEntry(int index) {
     m_page->editor()->hide();
     m_page->choiceList()->hide();
     m_page->viewport()->update();
+    m_explain->setEnabled(canExplainSelected());
+}
+
+bool CTaxSummary::canExplainSelected() const {
+    return m_page->CanExplain(m_page->currentField());
+}
+
+bool CTaxSummary::explainSelected() {
+    CField* field = m_page->currentField();
+    TraceLine trace;
+    std::string error;
+    if (!canExplainSelected() || !CLineTrace(m_modules).Build(field, trace, error))
+        return false;
+    if (m_explanation)
+        m_explanation->close();
+    auto* dialog = new CExplainDlg(std::move(trace), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The summary is modal: the form view can show the line only once it has closed.
+    dialog->goTo = [this, dialog](const FieldRef& ref) {
+        // A line of the summary itself is shown here: its copy goes when the summary closes.
+        const FieldRef& shown = m_page->fieldRef();
+        if (ref.module == shown.module && ref.form == shown.form && ref.copy == shown.copy) {
+            pf::sendMessage(m_page, pf::UM_GOTO_FIELD, ref.field, ref.form);
+            m_explain->setEnabled(canExplainSelected());
+            return;
+        }
+        m_chosen = ref;
+        dialog->close();
+        done(QDialog::Accepted);
+    };
+    m_explanation = dialog;
+    dialog->show();
+    return true;
+}
+
+void CTaxSummary::showLineMenu(const QPoint& globalPos) {
+    QMenu menu(this);
+    QAction* why = menu.addAction(QStringLiteral("&Why this amount?\tCtrl+Shift+W"));
+    why->setEnabled(canExplainSelected());
+    if (menu.exec(globalPos) == why)
+        explainSelected();
 }
 
 bool CTaxSummary::print() {
@@ -192,9 +244,22 @@ bool CTaxSummary::eventFilter(QObject* watched, QEvent* event) {
                                   Qt::QueuedConnection);
         return false;
     }
+    if (watched == m_page->viewport() && event->type() == QEvent::MouseButtonRelease)
+        m_explain->setEnabled(canExplainSelected()); // the click has chosen the line by now
+    if (watched == m_page->viewport() && event->type() == QEvent::ContextMenu) {
+        m_explain->setEnabled(canExplainSelected());
+        showLineMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QDialog::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const int key = keyEvent->key();
+    if (keyEvent->keyCombination() == kExplainKeys) {
+        if (event->type() == QEvent::KeyPress)
+            explainSelected();
+        return true;
+    }
     if (key == Qt::Key_F1)
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress &&

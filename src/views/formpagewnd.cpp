@@ -5,6 +5,7 @@
 #include "fields/fieldedithost.h"
 #include "fields/fieldformat.h"
 #include "fields/fieldstore.h"
+#include "fields/linetrace.h"
 #include "fields/messageballoon.h"
 #include "fields/overridedlg.h"
 #include "modules/modulelist.h"
@@ -79,6 +80,11 @@ public:
         return m_page.onOpenSupportingForm && m_page.onOpenSupportingForm();
     }
     bool InFormPane() override { return !m_page.m_mainView; }
+    bool CanExplain(CField& field) override { return m_page.CanExplain(&field); }
+    void Explain(CField& field) override {
+        if (m_page.onExplain)
+            m_page.onExplain(field);
+    }
     void FieldStatusChanged(CField& field) override {
         if (m_page.m_frame)
             pf::sendMessage(m_page.m_frame, pf::UM_FIELD_STATUS, 0,
@@ -88,6 +94,10 @@ public:
 private:
     CFormPageWnd& m_page;
 };
+
+bool CFormPageWnd::CanExplain(CField* field) const {
+    return field && onExplain && CLineTrace::CanExplain(m_modules, field);
+}
 
 CFormPageWnd::CFormPageWnd(CModuleList& modules, QWidget* parent, pf::MsgTarget* view,
                            pf::MsgTarget* frame, bool mainView)

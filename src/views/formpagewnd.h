@@ -116,6 +116,11 @@ public:
     // Asks whether a calculated check box may be overridden: 1 override, 2 open the
     // supporting form instead, 0 cancel.
     std::function<int(CField&)> onOverridePrompt;
+    // Shows "Why this amount?" of a field; without it the page offers no explanations.
+    std::function<void(CField&)> onExplain;
+    // Whether "Why this amount?" is offered for `field`: the page shows explanations and the
+    // field's module recorded a calculation for it.
+    bool CanExplain(CField* field) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
