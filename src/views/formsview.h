@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/commandids.h"
 #include "core/historylist.h"
 #include "platform/messages.h"
 #include "platform/view.h"
@@ -44,7 +45,7 @@ enum : int {
     IdCloseForm = 133,
     IdExitButton = 138,
     IdFormHelp = 32831,
-    IdWhyThisAmount = 33200, // the context menu's item and Ctrl+Shift+W
+    IdWhyThisAmount = cmd::WhyThisAmount, // the context menu's item and Ctrl+Shift+W
 };
 } // namespace formcmd
 
