@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -35,7 +36,6 @@ namespace {
 // The page's x = 0 sits 50 twips right of the window's left edge, y = 0 at its top.
 constexpr int kOriginX = 50;
 constexpr int kOriginY = 0;
-constexpr QKeyCombination kExplainKeys(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_W);
 
 QPushButton* skinnedButton(const char* text, int id, QWidget* parent) {
     auto* button = new QPushButton(QString::fromLatin1(text), parent);
@@ -47,7 +47,8 @@ QPushButton* skinnedButton(const char* text, int id, QWidget* parent) {
     button->setStyleSheet(QStringLiteral(
         "QPushButton { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
         "stop:0 #5f8f5a, stop:1 #2f5a2c); border: 1px solid rgb(230,228,220); border-radius: 3px;"
-        " padding: 4px 12px; } QPushButton:focus { border: 1px solid white; }"));
+        " padding: 4px 12px; } QPushButton:focus { border: 1px solid white; }"
+        " QPushButton:disabled { color: rgb(150,170,146); }"));
     return button;
 }
 
@@ -95,6 +96,9 @@ CTaxSummary::CTaxSummary(CModuleList& modules, bool firstReturn, QWidget* parent
     connect(m_close, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     connect(m_explain, &QPushButton::clicked, this, [this] { explainSelected(); });
     m_page->onExplain = [this](CField&) { explainSelected(); };
+    // The dialog's own key: after a click on a line the focus is on a button, not the page.
+    auto* explainKeys = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), this);
+    connect(explainKeys, &QShortcut::activated, this, [this] { explainSelected(); });
     for (QWidget* w :
          {static_cast<QWidget*>(m_page), m_page->viewport(),
           static_cast<QWidget*>(m_page->editor()), static_cast<QWidget*>(m_page->choiceList())})
@@ -150,11 +154,18 @@ void CTaxSummary::showEntry(int index) {
     m_page->editor()->hide();
     m_page->choiceList()->hide();
     m_page->viewport()->update();
+    chooseLine(false);
+}
+
+// The page puts its focus on a line whatever the user did; only a click chooses one.
+void CTaxSummary::chooseLine(bool chosen) {
+    m_lineChosen = chosen && m_page->currentField();
+    m_page->setMarksCurrentLine(m_lineChosen);
     m_explain->setEnabled(canExplainSelected());
 }
 
 bool CTaxSummary::canExplainSelected() const {
-    return m_page->CanExplain(m_page->currentField());
+    return m_lineChosen && m_page->CanExplain(m_page->currentField());
 }
 
 bool CTaxSummary::explainSelected() {
@@ -173,7 +184,7 @@ bool CTaxSummary::explainSelected() {
         const FieldRef& shown = m_page->fieldRef();
         if (ref.module == shown.module && ref.form == shown.form && ref.copy == shown.copy) {
             pf::sendMessage(m_page, pf::UM_GOTO_FIELD, ref.field, ref.form);
-            m_explain->setEnabled(canExplainSelected());
+            chooseLine(true);
             return;
         }
         m_chosen = ref;
@@ -181,7 +192,7 @@ bool CTaxSummary::explainSelected() {
         done(QDialog::Accepted);
     };
     m_explanation = dialog;
-    dialog->show();
+    dialog->showBeside(m_page->currentLineOnScreen());
     return true;
 }
 
@@ -245,21 +256,15 @@ bool CTaxSummary::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == m_page->viewport() && event->type() == QEvent::MouseButtonRelease)
-        m_explain->setEnabled(canExplainSelected()); // the click has chosen the line by now
+        chooseLine(true); // the click has moved the page's focus to the line by now
     if (watched == m_page->viewport() && event->type() == QEvent::ContextMenu) {
-        m_explain->setEnabled(canExplainSelected());
+        chooseLine(true);
         showLineMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QDialog::eventFilter(watched, event);
-    const auto* keyEvent = static_cast<QKeyEvent*>(event);
-    const int key = keyEvent->key();
-    if (keyEvent->keyCombination() == kExplainKeys) {
-        if (event->type() == QEvent::KeyPress)
-            explainSelected();
-        return true;
-    }
+    const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_F1)
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress &&

@@ -70,6 +70,7 @@ private:
     void findSummaries();
     void releaseCopies();
     void showLineMenu(const QPoint& globalPos);
+    void chooseLine(bool chosen);
 
     CModuleList& m_modules;
     QComboBox* m_returns;
@@ -79,6 +80,7 @@ private:
     QPushButton* m_explain;
     QPointer<CExplainDlg> m_explanation;
     std::optional<FieldRef> m_chosen;
+    bool m_lineChosen = false;
     std::vector<FieldRef> m_entries;
     bool m_released = false;
 };

@@ -3,12 +3,16 @@
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace qv {
 namespace {
@@ -41,7 +45,7 @@ CExplainDlg::CExplainDlg(TraceLine trace, QWidget* parent)
     connect(close, &QPushButton::clicked, this, [this] { accept(); });
     connect(m_text, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& url) { activateLink(url.toString()); });
-    resize(560, 360);
+    resize(680, 440);
     render();
     close->setFocus();
 }
@@ -69,6 +73,24 @@ void CExplainDlg::expandAll() {
     render();
 }
 
+void CExplainDlg::showBeside(const QRect& line) {
+    const QScreen* screen = line.isEmpty() ? nullptr : QGuiApplication::screenAt(line.center());
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        const QSize size = frameGeometry().size();
+        const int middle = parentWidget() ? parentWidget()->window()->frameGeometry().center().x()
+                                          : line.center().x();
+        const int x =
+            std::clamp(middle - size.width() / 2, room.left(), room.right() - size.width() + 1);
+        const int gap = 8;
+        if (line.bottom() + gap + size.height() <= room.bottom())
+            move(x, line.bottom() + gap);
+        else if (line.top() - gap - size.height() >= room.top())
+            move(x, line.top() - gap - size.height());
+    }
+    show();
+}
+
 int CExplainDlg::countLines(const TraceLine& line) const {
     int count = 1;
     for (const TraceLine& below : line.lines)
@@ -87,9 +109,12 @@ void CExplainDlg::render() {
     m_text->verticalScrollBar()->setValue(scroll);
 }
 
+// A link's words stay on one line: an input broken after "Form" reads as two things.
 QString CExplainDlg::placeLink(const FieldRef& ref, const std::string& text) {
     m_places.push_back(ref);
-    return QStringLiteral("<a href=\"go:%1\">%2</a>").arg(m_places.size() - 1).arg(escaped(text));
+    return QStringLiteral("<a href=\"go:%1\">%2</a>")
+        .arg(m_places.size() - 1)
+        .arg(escaped(text).replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
 }
 
 QString CExplainDlg::formulaHtml(const TraceLine& line) {

@@ -35,6 +35,10 @@ public:
     // The places the links of the shown text go to, in the order they appear.
     const std::vector<FieldRef>& places() const { return m_places; }
     void expandAll();
+    // Shows the dialog where it leaves `line` (global pixels) in sight: below it, else above
+    // it, centred on the parent's window and within the screen; where Qt puts a dialog (over
+    // the parent) when there is no line or no room.
+    void showBeside(const QRect& line);
 
 private:
     void render();

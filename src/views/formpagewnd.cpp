@@ -313,6 +313,24 @@ void CFormPageWnd::paintEvent(QPaintEvent* event) {
     if (m_edit->isVisibleTo(viewport()) && m_editRecord < m_records.size() &&
         m_records[m_editRecord].controlNumber == m_current)
         painter.fillRect(m_edit->geometry().translated(5, 5), Qt::black);
+    else if (const LayoutRecord* r = m_marksCurrentLine ? recordOf(m_current) : nullptr) {
+        painter.setPen(QPen(Qt::black, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(deviceRect(Normalize(r->box)).adjusted(-2, -2, 2, 2));
+    }
+}
+
+QRect CFormPageWnd::currentLineOnScreen() const {
+    const LayoutRecord* r = recordOf(m_current);
+    if (!r)
+        return {};
+    const QRect box = deviceRect(Normalize(r->box));
+    return QRect(viewport()->mapToGlobal(box.topLeft()), box.size());
+}
+
+void CFormPageWnd::setMarksCurrentLine(bool on) {
+    m_marksCurrentLine = on;
+    viewport()->update();
 }
 
 void CFormPageWnd::resizeEvent(QResizeEvent* event) {

@@ -303,7 +303,7 @@ bool CFormsView::ShowExplanation(CField& field) {
             Reopen(ref);
     };
     m_explanation = dialog;
-    dialog->show();
+    dialog->showBeside(m_page->currentLineOnScreen());
     return true;
 }
 

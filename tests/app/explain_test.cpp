@@ -54,14 +54,16 @@ std::string makeReturn() {
     return path;
 }
 
-// The text of every link of the dialog's document, with its target.
+// The text of every link of the dialog's document as it reads (its words are held together
+// by no-break spaces), with its target.
 std::vector<std::pair<QString, QString>> links(qv::CExplainDlg& dialog) {
     std::vector<std::pair<QString, QString>> out;
     for (QTextBlock b = dialog.text()->document()->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             if (f.charFormat().isAnchor())
-                out.emplace_back(f.text(), f.charFormat().anchorHref());
+                out.emplace_back(f.text().replace(QChar::Nbsp, QLatin1Char(' ')),
+                                 f.charFormat().anchorHref());
         }
     }
     return out;
@@ -215,19 +217,26 @@ TEST_F(ExplainTest, TaxSummaryExplainsTheSelectedLine) {
         if (r.fieldName == "TAX")
             control = r.controlNumber;
     ASSERT_NE(0, control);
+    // The page's focus sits on its first line, which nobody chose: nothing is offered yet.
+    EXPECT_FALSE(summary.explainButton()->isEnabled());
     // A click on the line's box selects it (the summary's page sits at x = 50, y = 0 twips).
     const qv::LayoutBounds box = qv::Normalize(sheet->recordOf(control)->box);
     const QPoint centre(((box.left + box.right) / 2 + 50) / 15 -
                             sheet->horizontalScrollBar()->value(),
                         -(box.top + box.bottom) / 2 / 15 - sheet->verticalScrollBar()->value());
     QTest::mouseClick(sheet->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    QApplication::processEvents(); // the page hides the editor the click showed
     ASSERT_NE(nullptr, sheet->currentField());
     EXPECT_EQ(
         sheet->recordOf(control)->fieldName,
         app.modules().federal()->GetFieldName(sheet->currentField()->GetCopy()->GetFormIndex(),
                                               sheet->currentField()->GetFieldNumber()));
     EXPECT_TRUE(summary.explainButton()->isEnabled());
-    QTest::keyClick(sheet->viewport(), Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+    // The keys work wherever the click left the focus (the page shows no editor to hold it).
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(nullptr, focus);
+    EXPECT_EQ(&summary, focus->window());
+    QTest::keyClick(focus, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
     QApplication::processEvents();
     qv::CExplainDlg* dialog = summary.explanation();
     ASSERT_NE(nullptr, dialog);
