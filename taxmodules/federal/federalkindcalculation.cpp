@@ -18,9 +18,13 @@ constexpr std::int64_t dollars(std::int64_t d) {
     return d * 100;
 }
 
-// Copies one line of the 1040 into a form that shows it.
+// Copies one line of the 1040 into a form that shows it. The copy is a calculated line like
+// any other, so it is traced back to the 1040 line it repeats.
 void mirror(ModuleCopy* to, const char* name, ModuleCopy& f1040, const char* line) {
     to->setCalculated(name, f1040.value(line));
+    CalcTrace& trace = to->manager().trace();
+    trace.record(to->field(name), "{0}", "The amount of the Form 1040 line it repeats, unchanged.");
+    trace.input(f1040.field(line));
 }
 
 // Can the return be filed on Form 1040A? Taxable income under $100,000, no itemizing, and

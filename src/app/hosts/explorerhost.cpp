@@ -254,6 +254,9 @@ void ExplorerHost::showSummary(bool federal) {
             return true;
         };
     pf::execDialog(dialog);
+    // A link of "Why this amount?" chose a line: the form view shows it, as a go-to would.
+    if (const auto& line = dialog.chosenLine(); line && m_app.forms())
+        m_app.forms()->OpenForm(*line);
 }
 
 } // namespace qv
