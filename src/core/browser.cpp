@@ -5,10 +5,13 @@
 #include "core/texthelpers.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
+#include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "platform/text.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QString>
 
@@ -57,7 +60,11 @@ std::string BrowserCommand(int choice, const DetectedBrowsers& browsers, const s
     return command;
 }
 
-bool OpenUrl(const std::string& address) {
+namespace {
+
+enum class Launched { Started, Cancelled, Failed };
+
+Launched startBrowser(const std::string& address) {
     const DetectedBrowsers browsers = DetectBrowsers();
     int choice = settings::getInt("Settings", "Browser");
     if (choice == BrowserNotChosen) {
@@ -66,23 +73,42 @@ bool OpenUrl(const std::string& address) {
         } else {
             CSelectBrowserDlg dialog(browsers);
             if (pf::execDialog(dialog) != QDialog::Accepted)
-                return false;
+                return Launched::Cancelled;
             choice = settings::getInt("Settings", "Browser");
         }
     }
     const std::string command =
         BrowserCommand(choice, browsers, settings::getString("Settings", "BrowserOther"), address);
     if (command.empty())
-        return pf::shellOpen(address);
+        return pf::shellOpen(address) ? Launched::Started : Launched::Failed;
     QStringList parts = QProcess::splitCommand(pf::toQt(command));
     if (parts.isEmpty())
-        return false;
+        return Launched::Failed;
     const std::string program = pf::fromQt(parts.takeFirst());
     std::vector<std::string> args;
     for (const QString& part : parts)
         args.push_back(pf::fromQt(part));
-    // A browser that cannot start shows nothing.
-    return pf::startProgram(program, args);
+    return pf::startProgram(program, args) ? Launched::Started : Launched::Failed;
+}
+
+} // namespace
+
+std::string NoBrowserText(const std::string& address) {
+    return "No web browser could be started to show this page.\n\nIts address is:\n" + address +
+           "\n\nCopy the address, to paste it into a browser yourself?";
+}
+
+bool OpenUrl(const std::string& address) {
+    if (address.empty()) {
+        pf::messageBox("This page has no web address set.", pf::MB_OK | pf::MB_ICONEXCLAMATION);
+        return false;
+    }
+    const Launched launched = startBrowser(address);
+    // Without a browser the user still gets to the page: the address goes to the clipboard.
+    if (launched == Launched::Failed &&
+        pf::messageBox(NoBrowserText(address), pf::MB_YESNO | pf::MB_ICONINFORMATION) == pf::IDYES)
+        QGuiApplication::clipboard()->setText(pf::toQt(address));
+    return launched == Launched::Started;
 }
 
 } // namespace qv

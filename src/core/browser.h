@@ -31,7 +31,9 @@ std::string BrowserCommand(int choice, const DetectedBrowsers& browsers, const s
                            const std::string& address);
 
 // Opens a web address in the chosen browser; asks for the browser first when none is chosen
-// and America Online is installed. False when nothing was started.
+// and America Online is installed. False when nothing was started. When no browser starts,
+// the user is told so and may copy the address to the clipboard (NoBrowserText asks it).
 bool OpenUrl(const std::string& address);
+std::string NoBrowserText(const std::string& address);
 
 } // namespace qv

@@ -59,7 +59,12 @@ enum : int {
     AddLineItemDetails = 32780,
     ClearEstimate = 32859,
     ProgramHelp = 32951,
+    // "Why this amount?" of a calculated line (Ctrl+Shift+W). Clear of the state sub-menus'
+    // ranges above, whose ids are all taken by their owners whether a state fills them or not.
+    WhyThisAmount = 33240,
 };
+static_assert(WhyThisAmount >= StateProgramUpdates + StateMenuRange,
+              "Why this amount? must not fall in a state sub-menu's range");
 
 // Federal, State and File Return.
 enum : int {

@@ -12,8 +12,8 @@ const QString& skinnedButtonStyle() {
     static const QString style = QStringLiteral(
         "QPushButton { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
         "stop:0 #5f8f5a, stop:1 #2f5a2c); border: 1px solid rgb(230,228,220); border-radius: 3px;"
-        " padding: 4px 12px; } QPushButton:disabled { color: rgb(230,228,220); background: "
-        "#6d7f6b; } QPushButton:focus { border: 1px solid white; }");
+        " padding: 4px 12px; } QPushButton:disabled { color: rgb(150,170,146); } QPushButton:focus "
+        "{ border: 1px solid white; }");
     return style;
 }
 

@@ -155,6 +155,8 @@ bool CFieldActions::IsEnabled(int id, bool hasSelection, bool canUndo, bool* che
         return has(FF_ESTIMATED);
     case CFieldEdit::IdAddLineItemDetails:
         return !onDetailsForm();
+    case CFieldEdit::IdWhyThisAmount:
+        return m_host.CanExplain(*m_field);
     default:
         return false;
     }
@@ -181,5 +183,7 @@ std::unique_ptr<QMenu> CFieldActions::BuildEditMenu(bool hasSelection, bool canU
     item(CFieldEdit::IdClearOverride, "C&lear Override");
     item(CFieldEdit::IdMarkAsEstimate, "&Mark as Estimate");
     item(CFieldEdit::IdAddLineItemDetails, "&Add Line Item Details");
+    menu->addSeparator();
+    item(CFieldEdit::IdWhyThisAmount, "&Why this amount?\tCtrl+Shift+W");
     return menu;
 }

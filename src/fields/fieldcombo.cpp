@@ -204,6 +204,10 @@ bool CFieldCombo::OnCommand(int id) {
     case CFieldEdit::IdOpenSupportingForm:
         pf::sendMessage(Owner(), CFieldEdit::kWmCommand, pf::WPARAM(id));
         return true;
+    case CFieldEdit::IdWhyThisAmount:
+        if (m_field && Host().CanExplain(*m_field))
+            Host().Explain(*m_field);
+        return true;
     default:
         return false;
     }

@@ -524,6 +524,10 @@ bool CFieldEdit::OnCommand(int id) {
     case IdOpenSupportingForm:
         Send(kWmCommand, pf::WPARAM(id));
         return true;
+    case IdWhyThisAmount:
+        if (m_field && Host().CanExplain(*m_field))
+            Host().Explain(*m_field);
+        return true;
     default:
         return false;
     }

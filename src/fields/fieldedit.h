@@ -47,6 +47,7 @@ public:
         IdMarkAsEstimate = qv::cmd::MarkAsEstimate,
         IdAddLineItemDetails = qv::cmd::AddLineItemDetails,
         IdClearEstimate = qv::cmd::ClearEstimate,
+        IdWhyThisAmount = qv::cmd::WhyThisAmount,
     };
 
     // What UM_MIRROR_TEXT carries in lparam (its address, valid during the send).

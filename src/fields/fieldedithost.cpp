@@ -62,6 +62,13 @@ void CFieldEditHost::FieldStatusChanged(CField& field) {
         pf::sendMessage(frame, pf::UM_FIELD_STATUS, 0, reinterpret_cast<pf::LPARAM>(&field));
 }
 
+// A window that shows no explanations offers none.
+bool CFieldEditHost::CanExplain(CField&) {
+    return false;
+}
+
+void CFieldEditHost::Explain(CField&) {}
+
 void CFieldEditHost::ShowProgramHelp() {
     qv::executeFrameCommand(qv::cmd::ProgramHelp);
 }

@@ -33,6 +33,10 @@ public:
     virtual bool InInterviewView();
     // The field's flags changed: the main frame shows its state (UM_FIELD_STATUS).
     virtual void FieldStatusChanged(CField& field);
+    // "Why this amount?": whether the field's module explains it (its calculation recorded a
+    // trace and the window can show one), and showing it.
+    virtual bool CanExplain(CField& field);
+    virtual void Explain(CField& field);
     // The program help (command 32951).
     virtual void ShowProgramHelp();
 

@@ -3,6 +3,7 @@
 #include "core/dialoglook.h"
 #include "fields/fieldcombo.h"
 #include "fields/fieldedit.h"
+#include "fields/linetrace.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/appprinter.h"
@@ -10,6 +11,7 @@
 #include "platform/messages.h"
 #include "platform/text.h"
 #include "script/formcreation.h"
+#include "views/explaindlg.h"
 #include "views/formpagewnd.h"
 #include "views/layoutprinter.h"
 
@@ -17,14 +19,17 @@
 #include <quorva/formmanager.h>
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -51,7 +56,8 @@ CTaxSummary::CTaxSummary(CModuleList& modules, bool firstReturn, QWidget* parent
     : QDialog(parent), m_modules(modules), m_returns(new QComboBox(this)),
       m_page(new CFormPageWnd(modules, this, nullptr, nullptr, false)),
       m_print(skinnedButton("Print", IdPrint, this)),
-      m_close(skinnedButton("Close", IdClose, this)) {
+      m_close(skinnedButton("Close", IdClose, this)),
+      m_explain(skinnedButton("Why this amount?", IdExplain, this)) {
     setWindowTitle(QStringLiteral("Tax Summary"));
     pf::setCtrlId(m_returns, IdReturns);
     pf::setCtrlId(m_page, IdPage);
@@ -78,12 +84,19 @@ CTaxSummary::CTaxSummary(CModuleList& modules, bool firstReturn, QWidget* parent
     buttons->addWidget(m_print);
     buttons->addSpacing(24);
     buttons->addWidget(m_close);
+    buttons->addSpacing(24);
+    buttons->addWidget(m_explain);
     buttons->addStretch();
     layout->addLayout(buttons);
     resize(720, 620);
 
     connect(m_print, &QPushButton::clicked, this, [this] { print(); });
     connect(m_close, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+    connect(m_explain, &QPushButton::clicked, this, [this] { explainSelected(); });
+    m_page->onExplain = [this](CField&) { explainSelected(); };
+    // The dialog's own key: after a click on a line the focus is on a button, not the page.
+    auto* explainKeys = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), this);
+    connect(explainKeys, &QShortcut::activated, this, [this] { explainSelected(); });
     for (QWidget* w :
          {static_cast<QWidget*>(m_page), m_page->viewport(),
           static_cast<QWidget*>(m_page->editor()), static_cast<QWidget*>(m_page->choiceList())})
@@ -92,6 +105,7 @@ CTaxSummary::CTaxSummary(CModuleList& modules, bool firstReturn, QWidget* parent
     findSummaries();
     connect(m_returns, &QComboBox::currentIndexChanged, this, [this](int i) { showEntry(i); });
     const int start = !firstReturn && m_entries.size() >= 2 ? 1 : 0;
+    m_explain->setEnabled(false);
     m_close->setFocus();
     if (!m_entries.empty()) {
         QSignalBlocker block(m_returns);
@@ -163,6 +177,54 @@ void CTaxSummary::showEntry(int index) {
     m_page->editor()->hide();
     m_page->choiceList()->hide();
     m_page->viewport()->update();
+    chooseLine(false);
+}
+
+// The page puts its focus on a line whatever the user did; only a click chooses one.
+void CTaxSummary::chooseLine(bool chosen) {
+    m_lineChosen = chosen && m_page->currentField();
+    m_page->setMarksCurrentLine(m_lineChosen);
+    m_explain->setEnabled(canExplainSelected());
+}
+
+bool CTaxSummary::canExplainSelected() const {
+    return m_lineChosen && m_page->CanExplain(m_page->currentField());
+}
+
+bool CTaxSummary::explainSelected() {
+    CField* field = m_page->currentField();
+    TraceLine trace;
+    std::string error;
+    if (!canExplainSelected() || !CLineTrace(m_modules).Build(field, trace, error))
+        return false;
+    if (m_explanation)
+        m_explanation->close();
+    auto* dialog = new CExplainDlg(std::move(trace), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The summary is modal: the form view can show the line only once it has closed.
+    dialog->goTo = [this, dialog](const FieldRef& ref) {
+        // A line of the summary itself is shown here: its copy goes when the summary closes.
+        const FieldRef& shown = m_page->fieldRef();
+        if (ref.module == shown.module && ref.form == shown.form && ref.copy == shown.copy) {
+            pf::sendMessage(m_page, pf::UM_GOTO_FIELD, ref.field, ref.form);
+            chooseLine(true);
+            return;
+        }
+        m_chosen = ref;
+        dialog->close();
+        done(QDialog::Accepted);
+    };
+    m_explanation = dialog;
+    dialog->showBeside(m_page->currentLineOnScreen());
+    return true;
+}
+
+void CTaxSummary::showLineMenu(const QPoint& globalPos) {
+    QMenu menu(this);
+    QAction* why = menu.addAction(QStringLiteral("&Why this amount?\tCtrl+Shift+W"));
+    why->setEnabled(canExplainSelected());
+    if (menu.exec(globalPos) == why)
+        explainSelected();
 }
 
 bool CTaxSummary::print() {
@@ -215,6 +277,13 @@ bool CTaxSummary::eventFilter(QObject* watched, QEvent* event) {
         QMetaObject::invokeMethod(static_cast<QWidget*>(watched), &QWidget::hide,
                                   Qt::QueuedConnection);
         return false;
+    }
+    if (watched == m_page->viewport() && event->type() == QEvent::MouseButtonRelease)
+        chooseLine(true); // the click has moved the page's focus to the line by now
+    if (watched == m_page->viewport() && event->type() == QEvent::ContextMenu) {
+        chooseLine(true);
+        showLineMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
     }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
         return QDialog::eventFilter(watched, event);

@@ -5,6 +5,7 @@
 #include "fields/fieldedithost.h"
 #include "fields/fieldformat.h"
 #include "fields/fieldstore.h"
+#include "fields/linetrace.h"
 #include "fields/messageballoon.h"
 #include "fields/overridedlg.h"
 #include "modules/modulelist.h"
@@ -79,6 +80,11 @@ public:
         return m_page.onOpenSupportingForm && m_page.onOpenSupportingForm();
     }
     bool InFormPane() override { return !m_page.m_mainView; }
+    bool CanExplain(CField& field) override { return m_page.CanExplain(&field); }
+    void Explain(CField& field) override {
+        if (m_page.onExplain)
+            m_page.onExplain(field);
+    }
     void FieldStatusChanged(CField& field) override {
         if (m_page.m_frame)
             pf::sendMessage(m_page.m_frame, pf::UM_FIELD_STATUS, 0,
@@ -88,6 +94,10 @@ public:
 private:
     CFormPageWnd& m_page;
 };
+
+bool CFormPageWnd::CanExplain(CField* field) const {
+    return field && onExplain && CLineTrace::CanExplain(m_modules, field);
+}
 
 CFormPageWnd::CFormPageWnd(CModuleList& modules, QWidget* parent, pf::MsgTarget* view,
                            pf::MsgTarget* frame, bool mainView)
@@ -307,6 +317,24 @@ void CFormPageWnd::paintEvent(QPaintEvent* event) {
     if (m_edit->isVisibleTo(viewport()) && m_editRecord < m_records.size() &&
         m_records[m_editRecord].controlNumber == m_current)
         painter.fillRect(m_edit->geometry().translated(5, 5), Qt::black);
+    else if (const LayoutRecord* r = m_marksCurrentLine ? recordOf(m_current) : nullptr) {
+        painter.setPen(QPen(Qt::black, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(deviceRect(Normalize(r->box)).adjusted(-2, -2, 2, 2));
+    }
+}
+
+QRect CFormPageWnd::currentLineOnScreen() const {
+    const LayoutRecord* r = recordOf(m_current);
+    if (!r)
+        return {};
+    const QRect box = deviceRect(Normalize(r->box));
+    return QRect(viewport()->mapToGlobal(box.topLeft()), box.size());
+}
+
+void CFormPageWnd::setMarksCurrentLine(bool on) {
+    m_marksCurrentLine = on;
+    viewport()->update();
 }
 
 void CFormPageWnd::resizeEvent(QResizeEvent* event) {

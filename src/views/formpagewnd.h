@@ -92,6 +92,8 @@ public:
     static std::uint32_t backgroundFor(const std::string& layoutName);
     // The records drawn with the focus mark or hosting an editor are found by control number.
     const LayoutRecord* recordOf(int controlNumber) const;
+    // Where the current line's box is on screen (global pixels); empty without one.
+    QRect currentLineOnScreen() const;
 
     CFieldEdit* editor() const { return m_edit; }
     CFieldCombo* choiceList() const { return m_combo; }
@@ -109,6 +111,9 @@ public:
     }
     // Set while the program shuts down: closing then leaves every copy as it is.
     void setShuttingDown(bool on) { m_shuttingDown = on; }
+    // A read-only page (the tax summary) shows no editor: this frames the current line
+    // instead, once the user has chosen one.
+    void setMarksCurrentLine(bool on);
 
     // Hooks the owner fills in.
     std::function<void()> onMarkModified;                // the return's modified mark
@@ -118,6 +123,11 @@ public:
     // Asks whether a calculated check box may be overridden: 1 override, 2 open the
     // supporting form instead, 0 cancel.
     std::function<int(CField&)> onOverridePrompt;
+    // Shows "Why this amount?" of a field; without it the page offers no explanations.
+    std::function<void(CField&)> onExplain;
+    // Whether "Why this amount?" is offered for `field`: the page shows explanations and the
+    // field's module recorded a calculation for it.
+    bool CanExplain(CField* field) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -176,6 +186,7 @@ private:
     int m_historyIndex = -1;
     bool m_closed = false;
     bool m_shuttingDown = false;
+    bool m_marksCurrentLine = false;
     int m_originX = 125;
     int m_originY = 500;
 

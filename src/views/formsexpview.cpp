@@ -301,6 +301,8 @@ void CFormsExpView::InitialUpdate(int startMode, const std::optional<ExplorerNod
 }
 
 void CFormsExpView::onUpdate(pf::View*, long hint) {
+    if (hint == 1 && passToPane)
+        passToPane(hint);
     if (hint != 4)
         return;
     buildLeft();

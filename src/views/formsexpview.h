@@ -112,6 +112,8 @@ public:
     std::function<bool()> suggestionPending;
     std::function<void()> clearSuggestion;
     std::function<void()> markModified;
+    // The document's hint 1 (values changed) for the pane below this view.
+    std::function<void(long hint)> passToPane;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

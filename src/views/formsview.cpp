@@ -6,11 +6,13 @@
 #include "fields/fieldactions.h"
 #include "fields/fieldedit.h"
 #include "fields/fieldstore.h"
+#include "fields/linetrace.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "platform/appprinter.h"
 #include "platform/dialogs.h"
 #include "platform/document.h"
+#include "views/explaindlg.h"
 #include "views/formpagewnd.h"
 #include "views/layoutprinter.h"
 
@@ -47,6 +49,7 @@ CFormsView::CFormsView(CModuleList& modules, QWidget* parent, pf::MsgTarget* fra
     m_page->onOverridePrompt = [this](CField& field) {
         return overridePrompt ? overridePrompt(field) : 0;
     };
+    m_page->onExplain = [this](CField& field) { ShowExplanation(field); };
 }
 
 CFormsView::~CFormsView() {
@@ -133,6 +136,8 @@ void CFormsView::onUpdate(pf::View*, long hint) {
         reloadField(false);
     else if (hint == 16)
         reloadField(true);
+    else if (hint == 1 && passToPane)
+        passToPane(hint);
 }
 
 pf::LRESULT CFormsView::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM lparam) {
@@ -282,6 +287,28 @@ bool CFormsView::CloseForm() {
     return true;
 }
 
+bool CFormsView::ShowExplanation(CField& field) {
+    // The trace is of the last calculation: the amount being typed is stored (and calculated)
+    // first. A refused amount keeps the focus and its message; nothing is explained then.
+    if (!m_page->StoreCurrent())
+        return false;
+    TraceLine trace;
+    std::string error;
+    if (!CLineTrace(m_modules).Build(&field, trace, error))
+        return false;
+    if (m_explanation)
+        m_explanation->close();
+    auto* dialog = new CExplainDlg(std::move(trace), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->goTo = [this](const FieldRef& ref) {
+        if (!openForm || !openForm(ref, OF_ROOT))
+            Reopen(ref);
+    };
+    m_explanation = dialog;
+    dialog->showBeside(m_page->currentLineOnScreen());
+    return true;
+}
+
 // ---- commands ----------------------------------------------------------------------------
 
 const std::vector<int>& CFormsView::commandIds() {
@@ -306,6 +333,7 @@ const std::vector<int>& CFormsView::commandIds() {
         formcmd::IdCloseForm,
         formcmd::IdExitButton,
         formcmd::IdFormHelp,
+        formcmd::IdWhyThisAmount,
     };
     return ids;
 }
@@ -342,6 +370,8 @@ bool CFormsView::IsCommandEnabled(int id) const {
         return HasNextCopy();
     case formcmd::IdFormHelp:
         return false;
+    case formcmd::IdWhyThisAmount:
+        return m_page->CanExplain(field);
     case formcmd::IdCalculator:
     case formcmd::IdPrintCopy:
     case formcmd::IdPrintForm:
@@ -425,6 +455,8 @@ bool CFormsView::RunCommand(int id) {
     case formcmd::IdCloseForm:
     case formcmd::IdExitButton:
         return CloseForm();
+    case formcmd::IdWhyThisAmount:
+        return ShowExplanation(*field);
     default:
         return false;
     }

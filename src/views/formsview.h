@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/commandids.h"
 #include "core/historylist.h"
 #include "platform/messages.h"
 #include "platform/view.h"
+#include "views/explaindlg.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -42,6 +45,7 @@ enum : int {
     IdCloseForm = 133,
     IdExitButton = 138,
     IdFormHelp = 32831,
+    IdWhyThisAmount = cmd::WhyThisAmount, // the context menu's item and Ctrl+Shift+W
 };
 } // namespace formcmd
 
@@ -103,6 +107,10 @@ public:
     bool PrintCopy();
     // Commits the field being edited, then closes through onCloseForm.
     bool CloseForm();
+    // "Why this amount?" of `field` in a dialog of its own, beside the form (one at a time);
+    // its links go to their lines through openForm. False when there is no trace to show.
+    bool ShowExplanation(CField& field);
+    CExplainDlg* explanation() const { return m_explanation; }
 
     // Hooks the application fills in.
     std::function<bool(const FieldRef&, int flags)> openForm; // true when shown
@@ -113,6 +121,8 @@ public:
     std::function<std::optional<SupportingPick>(const FieldRef&)> chooseSupportingForm;
     // Asks whether a calculated check box may be overridden (the override dialog).
     std::function<int(CField&)> overridePrompt;
+    // The document's hint 1 (values changed) for the pane below this view.
+    std::function<void(long hint)> passToPane;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -131,6 +141,7 @@ private:
     HistoryList* m_history = nullptr;
     FieldRef m_ref;
     bool m_hasRef = false;
+    QPointer<CExplainDlg> m_explanation;
 };
 
 } // namespace qv

@@ -3,6 +3,7 @@
 #include "federalkindcalculation.h"
 #include "federalreturn.h"
 #include "federalsections.h"
+#include "jointseparate.h"
 
 #include "moduleformmanager.h"
 #include "moduletext.h"
@@ -103,6 +104,7 @@ void calculateInterviewFlags(FederalReturn& r) {
     r.line("HaveUnderPay", r.estimates != nullptr);
     r.line("HaveDependents", !r.dependents.empty());
     f.setCalculatedText("CombNames", combinedNames(f, r.joint));
+    r.line("JOINT", r.joint);
 }
 
 void calculateFederal(ModuleFormManager& fm) {
@@ -134,6 +136,7 @@ void calculateFederal(ModuleFormManager& fm) {
          })
         section(r);
     calculateFederalKinds(fm);
+    compareJointAndSeparate(r);
 }
 
 } // namespace qv

@@ -12,6 +12,7 @@
 #include "estimatedpenalty.h"
 #include "investmentinterest.h"
 #include "kiddietax.h"
+#include "paymentvoucher.h"
 #include "rentalsandfarms.h"
 #include "schedulelists.h"
 
@@ -177,6 +178,8 @@ FormDef form1040() {
     };
     for (FieldDef& page : form1040PageFields())
         f.fields.push_back(std::move(page));
+    // Married filing jointly, as a flag the interview's conditions and pages can test.
+    f.fields.push_back(calculated("JOINT", FT_CHECK));
     return f;
 }
 
@@ -440,6 +443,8 @@ ModuleDef makeFederal() {
                       form2210Definition(), form5329Definition(), form4952Definition(),
                       form8582CarryoverDefinition()})
         m.forms.push_back(std::move(f));
+    // Last: forms print in this order, and the voucher goes loose after the return.
+    m.forms.push_back(paymentVoucherDefinition());
     // Taxpayer's names and SSN are one set of fields however they are asked for.
     m.globals = {
         {"TaxpayerFName", "USF1040", "FNAME"},

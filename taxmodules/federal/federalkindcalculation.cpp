@@ -3,6 +3,7 @@
 #include "federalstates.h"
 #include "form1040page.h"
 #include "moduleformmanager.h"
+#include "paymentvoucher.h"
 #include "schedulelists.h"
 
 #include <algorithm>
@@ -17,9 +18,13 @@ constexpr std::int64_t dollars(std::int64_t d) {
     return d * 100;
 }
 
-// Copies one line of the 1040 into a form that shows it.
+// Copies one line of the 1040 into a form that shows it. The copy is a calculated line like
+// any other, so it is traced back to the 1040 line it repeats.
 void mirror(ModuleCopy* to, const char* name, ModuleCopy& f1040, const char* line) {
     to->setCalculated(name, f1040.value(line));
+    CalcTrace& trace = to->manager().trace();
+    trace.record(to->field(name), "{0}", "The amount of the Form 1040 line it repeats, unchanged.");
+    trace.input(f1040.field(line));
 }
 
 // Can the return be filed on Form 1040A? Taxable income under $100,000, no itemizing, and
@@ -151,13 +156,6 @@ void planningWorksheets(ModuleFormManager& fm, ModuleCopy& f) {
             p->setCalculated("CY" + name, f.value(from));
             p->setCalculated("DIFF" + name, p->value("CY" + name) - p->value("PY" + name));
         }
-    }
-    for (ModuleCopy* j : fm.copiesOf("USWJtVsSep")) {
-        const bool joint = f.value("FS") == 1;
-        j->setCalculated("JOINTTAX", joint ? f.value("L61") : 0);
-        const std::int64_t separate = j->value("TPSEPTAX") + j->value("SPSEPTAX");
-        j->setCalculated("SEPTAX", separate);
-        j->setCalculated("SAVINGS", joint && separate > 0 ? separate - j->value("JOINTTAX") : 0);
     }
     if (ModuleCopy* avg = fm.firstCopy("USWAverages")) {
         mirror(avg, "AGI", f, "L35");
@@ -345,6 +343,7 @@ void calculateFederalKinds(ModuleFormManager& fm) {
     depreciation(fm);
     interviewFlags(fm, *f);
     fillForm1040Page(fm, *f);
+    fillPaymentVoucher(fm, *f);
     fillScheduleLists(fm);
 }
 

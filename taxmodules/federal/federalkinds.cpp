@@ -315,8 +315,8 @@ FormDef formPriorYear() {
 FormDef formJointVsSeparate() {
     FormDef f = kind("USWJtVsSep", "Joint vs. Separate", "Married Filing Jointly vs. Separately",
                      CAT_WORKSHEETS);
-    f.fields = {calculated("JOINTTAX"), input("TPSEPTAX"), input("SPSEPTAX"), calculated("SEPTAX"),
-                calculated("SAVINGS")};
+    f.fields = {calculated("JOINTTAX"), calculated("TPSEPTAX"), calculated("SPSEPTAX"),
+                calculated("SEPTAX"), calculated("SAVINGS")};
     return f;
 }
 

@@ -2,12 +2,15 @@
 #include "core/selectbrowserdlg.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
+#include "platform/messagebox.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/shell.h"
 #include "testenv.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,11 +46,12 @@ protected:
     void SetUp() override {
         pf::setLaunchRecorder([this](const pf::Launch& launch) {
             launches.push_back(launch);
-            return true;
+            return starts;
         });
     }
     void TearDown() override { pf::setLaunchRecorder({}); }
     std::vector<pf::Launch> launches;
+    bool starts = true; // whether the desktop or the browser command starts
 };
 
 TEST_F(OpenUrlTest, UnchosenBrowserWithoutAolUsesTheDesktop) {
@@ -88,6 +92,32 @@ TEST_F(OpenUrlTest, UnchosenBrowserWithAolAsksAndCancelOpensNothing) {
     ASSERT_EQ(1u, launches.size());
     EXPECT_EQ("/opt/aol/aol", launches[0].target);
     EXPECT_EQ(std::vector<std::string>{"https://example.test/"}, launches[0].args);
+}
+
+// Without a browser the page is not silently lost: the user is told and may take the address.
+TEST_F(OpenUrlTest, WithoutABrowserTheUserIsToldAndMayCopyTheAddress) {
+    starts = false;
+    const std::string url = "https://example.test/status?ssn=1";
+    for (int choice : {BrowserSystemDefault, BrowserOther}) {
+        SCOPED_TRACE(choice);
+        pf::Profile::app().writeInt("Settings", "Browser", choice);
+        pf::Profile::app().writeString("Settings", "BrowserOther", "/opt/none %URL");
+        QGuiApplication::clipboard()->clear();
+        qvtest::expectBox(NoBrowserText(url), pf::IDYES, pf::MB_YESNO | pf::MB_ICONINFORMATION);
+        EXPECT_FALSE(OpenUrl(url));
+        EXPECT_EQ(url, QGuiApplication::clipboard()->text().toStdString());
+    }
+    QGuiApplication::clipboard()->clear();
+    qvtest::expectBox(NoBrowserText(url), pf::IDNO);
+    EXPECT_FALSE(OpenUrl(url));
+    EXPECT_EQ("", QGuiApplication::clipboard()->text().toStdString());
+    EXPECT_NE(std::string::npos, NoBrowserText(url).find("\n" + url + "\n"));
+
+    // An entry emptied in the settings names no page: said so, nothing started.
+    launches.clear();
+    qvtest::expectBox("This page has no web address set.", pf::IDOK);
+    EXPECT_FALSE(OpenUrl(""));
+    EXPECT_TRUE(launches.empty());
 }
 
 TEST(SelectBrowser, MissingBrowsersAreDisabledAndOtherEnablesItsEdit) {

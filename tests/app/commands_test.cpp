@@ -156,6 +156,7 @@ const Row kTable[] = {
     {138, Kind::View, ""},
     {32824, Kind::View, ""},
     {32825, Kind::View, ""},
+    {33240, Kind::View, ""}, // Why this amount?
     {3390, Kind::Disabled, ""},
     {3391, Kind::Disabled, ""},
     {3395, Kind::Disabled, ""},

@@ -596,4 +596,49 @@ TEST_F(FrameAppTest, RefundIndicatorFollowsValuesStoredOutsideThePage) {
     EXPECT_NE("$1,234.56", indicator->amountText().toStdString());
 }
 
+// A document update with hint 1 reaches the lower form pane whichever main view gets it: the
+// form view and the forms explorer pass it on, so the pane shows values changed elsewhere.
+TEST_F(FrameAppTest, HintOneFromTheFormViewOrExplorerRefreshesTheLowerPane) {
+    ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
+    qv::CMainFrame* frame = app.mainFrame();
+    frame->show();
+    CFormManager* fm = app.modules().federal()->formManager();
+    const int f1040 = fm->FindForm("USF1040");
+    const int fname = fm->FindField(f1040, "FNAME", 0);
+    CField* field = fm->GetFormCopy(f1040, 1)->GetField(fname);
+    // The interview view refreshes the pane on any update of its own: off the document, only
+    // the main view shown can pass the update on.
+    app.document()->removeView(app.interview()->currentView());
+    const auto mainViews = std::vector<std::function<void()>>{
+        [&] {
+            app.forms()->OpenForm({1, std::uint16_t(fm->FindForm("USDW4")), 1, 0}, 0, false);
+        },
+        [&] { app.seams().showFormsExplorer(0); },
+    };
+    int round = 0;
+    for (const auto& showMainView : mainViews) {
+        SCOPED_TRACE(round);
+        showMainView();
+        QApplication::processEvents();
+        qv::CWindowView* panes = app.windowView();
+        pf::sendMessage(
+            panes, qv::CWindowView::UM_SET_REF, 0,
+            CFieldEdit::PackFieldRef({1, std::uint16_t(f1040), 1, std::uint16_t(fname)}));
+        pf::sendMessage(panes, qv::CWindowView::UM_SHOW_VIEW, 1);
+        pf::sendMessage(panes, qv::CWindowView::UM_SHOW_FORM_PANE, 5);
+        pf::sendMessage(panes, qv::CWindowView::UM_SHOW_REF, 1);
+        QApplication::processEvents();
+        CFieldEdit* edit = panes->formPane()->editor();
+        ASSERT_TRUE(edit->isVisibleTo(panes->formPane()->viewport()));
+
+        const std::string name = round == 0 ? "Marlowe" : "Quentin";
+        field->SetText(name.c_str());
+        field->Refresh();
+        EXPECT_NE(name, edit->text().toStdString());
+        app.document()->updateAllViews(1);
+        EXPECT_EQ(name, edit->text().toStdString());
+        ++round;
+    }
+}
+
 } // namespace

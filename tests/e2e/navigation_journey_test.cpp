@@ -225,10 +225,12 @@ protected:
         enter("USDW2.EMPLOYER", employer);
         type("USDW2.EIN", ein);
         expectFormPaneFollows(at());
+        go("IV_USSTEP3_W2WHOSE"); // a joint return: the taxpayer's W-2s
         go("IV_USSTEP3_W2AMOUNTS");
         type("USDW2.WAGES", wages);
         go("IV_USSTEP3_W2STATE");
         type("USDW2.STATE", "IL");
+        go("IV_USSTEP3_W2MORE");
         go("IV_USSTEP3_REVIEWWAGES");
     }
 

@@ -139,7 +139,7 @@ TEST_F(ReferenceJourney, MarriedCoupleWithTwoChildrenABusinessAndItemizedDeducti
     next("IV_USSTEP3_NEWWAGES");
     button("IV_USStep3_W2New");
     expectAt("IV_USSTEP3_W2NEW");
-    w2("Acme Tools", "123456789", "52000", "4000");
+    w2("Acme Tools", "123456789", "52000", "4000", true);
     next("IV_USSTEP3_NEWINVINC");
     next("IV_USSTEP3_NEWBUSINC");
     button("IV_USStep3_BusNew");

@@ -168,15 +168,20 @@ protected:
         QApplication::processEvents();
         expectAt(expected);
     }
-    // A W-2 over its three pages, ending on the list of W-2s.
-    void w2(const char* employer, const char* ein, const char* wages, const char* withheld) {
+    // A W-2 over its pages (a joint return asks whose it is: the taxpayer's here), ending on
+    // the list of W-2s once "Another W-2?" is answered with Continue.
+    void w2(const char* employer, const char* ein, const char* wages, const char* withheld,
+            bool joint = false) {
         type("USDW2.EMPLOYER", employer);
         type("USDW2.EIN", ein);
+        if (joint)
+            next("IV_USSTEP3_W2WHOSE");
         next("IV_USSTEP3_W2AMOUNTS");
         type("USDW2.WAGES", wages);
         type("USDW2.FEDWH", withheld);
         next("IV_USSTEP3_W2STATE");
         type("USDW2.STATE", "IL");
+        next("IV_USSTEP3_W2MORE");
         next("IV_USSTEP3_REVIEWWAGES");
     }
     // Step 4 with the Illinois return, up to the start of the review.

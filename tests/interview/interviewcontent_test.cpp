@@ -1,10 +1,16 @@
 // The interview content the build packs into the module data files: the build-time check that
 // guards it, and the federal review run on a return with known faults.
 #include "fields/daynumber.h"
+#include "html/parser/pagepreprocessor.h"
+#include "platform/text.h"
 #include "referencereturn.h"
 #include "script/interviewengine.h"
+#include "script/overridescripts.h"
+#include "storage/datafile.h"
 #include "storage/memdatafile.h"
 #include "testenv.h"
+
+#include <quorva/field.h>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +231,95 @@ TEST_F(FederalReview, ACleanReturnGoesStraightBackToTheInterview) {
     std::string endedAt;
     EXPECT_TRUE(walk(engine, endedAt).empty());
     EXPECT_EQ("IV_USSTEP5_DONE", endedAt);
+}
+
+// The pages that clear an override or an estimate, one per field, come in the review after the
+// alerts that count them, and the review goes on from the last of them with Continue.
+TEST_F(FederalReview, EachOverriddenAndEstimatedFieldHasItsClearingPageInTheReview) {
+    loadModules();
+    CFormCopy* f1040 = copy("USF1040", 1);
+    text(f1040, "FNAME", "Ann");
+    text(f1040, "LNAME", "Example");
+    text(f1040, "SSN", "123-45-6789");
+    date(f1040, "TPDOB", 3, 4, 1970);
+    in(f1040, "FS")->SetChoice(0);
+    in(f1040, "FS")->Refresh();
+    CFormCopy* w2 = add("USDW2");
+    text(w2, "EMPLOYER", "Acme Tools");
+    text(w2, "EIN", "12-3456789");
+    money(w2, "WAGES", 30000);
+    money(w2, "FEDWH", 3500);
+    in(w2, "FEDWH")->SetFlag(FF_ESTIMATED, 1);
+    in(w2, "FEDWH")->Refresh();
+    in(f1040, "L40")->SetFlag(FF_OVERRIDDEN, 1); // the exemptions typed over
+    in(f1040, "L40")->SetMoney(310000);
+    in(f1040, "L40")->Refresh();
+    copy("USFAudit", 1)->Prepare();
+    check("USFAudit", 1, "AllAlerts");
+    OverrideScripts::Write(*set, qvtest::env().progDir, true, true, false);
+
+    InterviewEngine engine(*set);
+    engine.setAlertFilter([](const Question&) { return true; });
+    ASSERT_TRUE(engine.LoadScript("AD_USReview_TPName"));
+    std::vector<std::string> shown;
+    for (int guard = 0; guard < 20; ++guard) {
+        const Question* q = engine.currentQuestion();
+        shown.push_back(pf::upper(q->FullName()));
+        if (q->script.rfind("IV_", 0) == 0 || !engine.GoNext())
+            break;
+    }
+    EXPECT_EQ((std::vector<std::string>{"AD_USREVIEW_ESTIMATED", "AD_USREVIEW_OVERRIDES",
+                                        "AD_USOVERRIDES_OVERRIDE0", "AD_USOVERRIDES_OVERRIDE1",
+                                        "IV_USSTEP5_DONE"}),
+              shown);
+}
+
+// The comparison page shows both taxes the module figures, once the return is joint: 40,000
+// of the taxpayer's wages and 20,000 of the spouse's come to 6,326 jointly and 5,828 + 1,661
+// separately (worked in the module's own test).
+TEST_F(FederalReview, TheComparisonPageShowsTheJointAndTheSeparateTax) {
+    loadModules();
+    CFormCopy* f1040 = copy("USF1040", 1);
+    text(f1040, "SPFNAME", "Dana");
+    in(f1040, "FS")->SetChoice(1);
+    in(f1040, "FS")->Refresh();
+    money(add("USDW2"), "WAGES", 40000);
+    CFormCopy* spouses = add("USDW2");
+    in(spouses, "SPOUSE")->SetChecked(1);
+    money(spouses, "WAGES", 20000);
+    InterviewEngine engine(*set);
+    ASSERT_TRUE(engine.LoadScript("IV_USStep5_JtVsSep"));
+    const Question& q = *engine.currentQuestion();
+    ASSERT_EQ("USWJtVsSep,1", q.form); // the page makes the worksheet's copy it shows
+    CFormCopy* sheet = add("USWJtVsSep");
+    // The page's "Compare" button shows the report of the tax guide on the same copy.
+    CDataFile guide;
+    ASSERT_EQ(1, guide.Open(qvtest::env().progDir + "TAX GUIDE.DAT"));
+    std::string report(guide.GetLength("FILE_jtvssep"), '\0');
+    ASSERT_FALSE(report.empty());
+    ASSERT_EQ(1, guide.Get("FILE_jtvssep", report.data()));
+    const auto shown = [&](const std::string& page) {
+        PagePreprocessor pre;
+        pre.setModules(set.get());
+        pre.setCurrentCopy(sheet);
+        std::string out;
+        pre.Preprocess(out, page);
+        return out;
+    };
+    const std::string* const pages[] = {&q.text, &report};
+    for (const std::string* page : pages) {
+        const std::string joint = shown(*page);
+        for (const char* figure : {"$6,326.00", "$5,828.00", "$1,661.00", "$7,489.00", "$1,163.00"})
+            EXPECT_NE(std::string::npos, joint.find(figure)) << figure << "\n" << joint;
+    }
+
+    in(f1040, "FS")->SetChoice(2);
+    in(f1040, "FS")->Refresh();
+    for (const std::string* page : pages) {
+        const std::string separate = shown(*page);
+        EXPECT_EQ(std::string::npos, separate.find("$6,326.00"));
+        EXPECT_NE(std::string::npos, separate.find("figured from a joint return"));
+    }
 }
 
 } // namespace

@@ -103,14 +103,21 @@ protected:
         page(f, name)->SetChoice(choice);
         page(f, name)->Refresh();
     }
-    void w2(const char* employer, const char* ein, std::int64_t wages, std::int64_t withheld) {
+    // One W-2; a joint return asks whose it is (here always the taxpayer's). The view passes
+    // the glue page before the list by itself; this walk steps onto it.
+    void w2(const char* employer, const char* ein, std::int64_t wages, std::int64_t withheld,
+            bool joint = false) {
         text("USDW2", "EMPLOYER", employer);
         text("USDW2", "EIN", ein);
+        if (joint)
+            next("IV_USSTEP3_W2WHOSE");
         next("IV_USSTEP3_W2AMOUNTS");
         money("USDW2", "WAGES", wages);
         money("USDW2", "FEDWH", withheld);
         next("IV_USSTEP3_W2STATE");
         text("USDW2", "STATE", "IL");
+        next("IV_USSTEP3_W2MORE");
+        next("IV_USSTEP3_AUDIT-GLUE-W2DONE");
         next("IV_USSTEP3_REVIEWWAGES");
     }
     // Basic information up to the end of the filing-status pages.
@@ -274,7 +281,7 @@ TEST_F(InterviewWalk, MarriedCoupleWithTwoChildrenABusinessAndItemizedDeductions
     lifeEvents();
 
     click("IV_USStep3_W2New");
-    w2("Acme Tools", "12-3456789", 52000, 4000);
+    w2("Acme Tools", "12-3456789", 52000, 4000, true);
     next("IV_USSTEP3_NEWINVINC");
     next("IV_USSTEP3_NEWBUSINC");
     click("IV_USStep3_BusNew");

@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <pwd.h>
 #include <unistd.h>
@@ -118,6 +119,14 @@ TEST_F(CupsJourney, ThePrintDialogListsTheQueueAndTheQueueWritesThePdf) {
             &status);
     ASSERT_EQ(0, status) << added;
     setenv("CUPS_SERVER", server.socket.c_str(), 1);
+    // libcups reads CUPS_SERVER once per thread: when an earlier print dialog of this process
+    // has loaded it, it would go on asking the machine's own server, so tell it directly.
+    if (void* cups = dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD)) {
+        using SetServer = void (*)(const char*);
+        if (auto* setServer = reinterpret_cast<SetServer>(dlsym(cups, "cupsSetServer")))
+            setServer(server.socket.c_str());
+        dlclose(cups);
+    }
 
     ASSERT_EQ(1, modules.InitEmptyReturn());
     setText("USF1040", 1, "SSN", "123-45-6789");

@@ -8,7 +8,9 @@
 #include "fields/fieldedit.h"
 #include "modules/modulelist.h"
 #include "modules/taxmodule.h"
+#include "output/formcastdialog.h"
 #include "output/taxsummarydlg.h"
+#include "platform/appprinter.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/profile.h"
@@ -29,10 +31,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -201,6 +209,60 @@ TEST(ExplorerJourney, BarAndColumnsAtTheSmallestWindow) {
     EXPECT_TRUE(indicator->showsFederal()) << "the state's amount stays after it left";
     EXPECT_EQ("$1,234,567.89", indicator->amountText().toStdString());
     screenshot(frame, "forms_explorer_smallest.png");
+}
+
+// The details dialog's Print prints the rows as typed, before they are saved, through the
+// program's print dialog; cancelling the dialog afterwards still saves nothing.
+TEST(ExplorerJourney, DetailsPrintPrintsTheUnsavedItemsToAPdf) {
+    CTaxApp app;
+    ASSERT_TRUE(app.InitInstance(CTaxApp::parseArguments(QStringList{"quorva02"})));
+    CFormManager* fm = app.modules().federal()->formManager();
+    const int w2 = fm->FindForm("USDW2");
+    CFormCopy* copy = fm->AddFormCopy(w2, 1, 0);
+    copy->GetField(fm->FindField(w2, "EMPLOYER", 0))->SetText("Acme Tools");
+    app.forms()->OpenForm({1, std::uint16_t(w2), std::uint16_t(copy->GetCopyNumber()), 0}, 0,
+                          false);
+    qv::CFormPageWnd* page = app.forms()->view()->page();
+    CField* wages = copy->GetField(fm->FindField(w2, "WAGES", 0));
+    pf::sendMessage(page, pf::UM_GOTO_FIELD, wages->GetFieldNumber(), w2);
+    ASSERT_EQ(wages, page->currentField());
+
+    const std::string pdf = qvtest::env().root + "details.pdf";
+    bool printEnabled = false;
+    pf::queueDialogCallback([&](QDialog& d) {
+        auto& dialog = static_cast<qv::CDetailedInfoDlg&>(d);
+        typeCell(*dialog.grid(), 0, 1, "Spring season wages");
+        typeCell(*dialog.grid(), 0, 2, "4100.25");
+        typeCell(*dialog.grid(), 1, 1, "Autumn season wages");
+        typeCell(*dialog.grid(), 1, 2, "3900.00");
+        dialog.comment()->setPlainText("Two seasonal contracts");
+        printEnabled = pf::dlgItem(&dialog, qv::CDetailedInfoDlg::IdPrint)->isEnabled();
+        pf::queueDialogCallback([&pdf](QDialog& p) {
+            auto& print = dynamic_cast<qv::CFormcastDialog&>(p);
+            EXPECT_EQ("Print Detailed Information", print.windowTitle().toStdString());
+            print.printerCombo()->setCurrentIndex(print.printerCombo()->count() - 1);
+            print.pdfFileEdit()->setText(QString::fromStdString(pdf));
+            print.accept();
+        });
+        QTest::mouseClick(pf::dlgItemAs<QPushButton>(&dialog, qv::CDetailedInfoDlg::IdPrint),
+                          Qt::LeftButton);
+        EXPECT_EQ(0u, pf::pendingDialogCallbacks());
+        dialog.reject();
+    });
+    app.mainFrame()->commands().execute(qv::formcmd::IdAddDetails);
+    EXPECT_TRUE(printEnabled);
+    EXPECT_EQ(0, app.returnFile().GetLength(CDetailsStoreHost::detailsListName(wages)));
+
+    const std::string txt = qvtest::env().root + "details.txt";
+    ASSERT_EQ(0, std::system(("pdftotext -raw '" + pdf + "' '" + txt + "'").c_str()));
+    const std::string text = qvtest::readFile(txt);
+    for (const char* shown : {"Supporting Details", "Spring season wages", "4,100.25",
+                              "Autumn season wages", "Two seasonal contracts"})
+        EXPECT_NE(std::string::npos, text.find(shown)) << shown << "\n" << text;
+    // The application printer outlives the test: later tests expect it as the program starts.
+    pf::appPrinter().setOutputFileName(QString());
+    pf::appPrinter().setOutputFormat(QPrinter::NativeFormat);
+    app.ExitInstance();
 }
 
 } // namespace

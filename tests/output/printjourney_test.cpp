@@ -254,6 +254,35 @@ TEST_F(PrintJourney, OneFormPrintsAloneAndBadRequestsSayWhy) {
     EXPECT_EQ(2, qvtest::runTool("qvreturn", {"print", file, pdf, "--form"}).status);
 }
 
+// Tax 3,049 on 30,000 of wages: with 2,500 withheld 549 is owed and Form 1040-V, filled in,
+// is the last page of the printed return; withheld in full, the return prints without it.
+TEST(PrintVoucher, ThePaymentVoucherPrintsLastOnlyWhileTaxIsOwed) {
+    const std::string file = qvtest::env().root + "Owed.ta2";
+    ok({"new", file});
+    ok({"add", file, "USDW2"});
+    ok({"set", file, "USF1040.FNAME", "Pat", "USF1040.LNAME", "Sample", "USF1040.SSN",
+        "123-45-6789", "USDW2.WAGES,1", "30,000", "USDW2.FEDWH,1", "2,500"});
+    const struct {
+        const char* withheld;
+        bool voucher;
+    } cases[] = {{"2,500", true}, {"3,049", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.withheld);
+        ok({"set", file, "USDW2.FEDWH,1", c.withheld});
+        const std::string pdf = qvtest::env().root + "owed.pdf";
+        const int pages = std::stoi(ok({"print", file, pdf}));
+        const std::string last =
+            run("pdftotext", {"-f", QString::number(pages), "-l", QString::number(pages), "-layout",
+                              QString::fromStdString(pdf), "-"});
+        const std::string all = run("pdftotext", {QString::fromStdString(pdf), "-"});
+        EXPECT_EQ(c.voucher, all.find("Payment Voucher") != std::string::npos) << all;
+        if (c.voucher) {
+            for (const char* shown : {"Form 1040-V", "123-45-6789", "549.00", "Pat Sample"})
+                EXPECT_NE(std::string::npos, last.find(shown)) << shown << "\n" << last;
+        }
+    }
+}
+
 // ---- A larger return -------------------------------------------------------------------
 
 void setAll(const std::string& file, const std::vector<std::string>& pairs) {

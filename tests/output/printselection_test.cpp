@@ -51,6 +51,9 @@ protected:
                 printed.push_back(store->GetPrintItem(i));
             return 1;
         };
+        // A print dialog keeps its choices for the rest of the run; each case starts from the
+        // program's first settings, whatever an earlier case in this process chose.
+        pf::appPrinter().setOutputFileName(QString());
         pf::appPrinter().setPageOrientation(QPageLayout::Portrait);
         pf::appPrinter().setPageSize(QPageSize(QPageSize::Letter));
     }

@@ -110,6 +110,9 @@ TEST_F(ReturnFile, SavingWritesTheSectionSetOnceHoweverOftenItSaves) {
         "FORMDATA_FEDERAL_USF4952_1",
         "FORMMAP_FEDERAL_USW8582",
         "FORMDATA_FEDERAL_USW8582_1",
+        // The payment voucher, printed only while tax is owed.
+        "FORMMAP_FEDERAL_USF1040V",
+        "FORMDATA_FEDERAL_USF1040V_1",
         "MODDATA_IL",
         "MODMAP_IL",
     };

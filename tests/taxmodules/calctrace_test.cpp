@@ -75,6 +75,30 @@ TEST_F(CalcTraceTest, TaxLineExplainsItsTableRowAndWagesTheirW2s) {
                         "32,250 but less than 32,300, Single column.");
 }
 
+// A line another form repeats from the 1040 (the tax summary's, Form 1040EZ's) goes back to
+// the 1040 line it shows.
+TEST_F(CalcTraceTest, RepeatedLinesGoBackToTheir1040Line) {
+    w2(D(30000));
+    newCopy(fed, "FEDERALSummary");
+    newCopy(fed, "USF1040EZ");
+    const struct {
+        const char* form;
+        const char* line;
+        const char* from;
+    } cases[] = {{"FEDERALSummary", "TAX", "L61"}, {"USF1040EZ", "L10", "L42"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const Trace repeated = explain(fed, c.form, 1, c.line);
+        ASSERT_EQ(repeated.count, 1);
+        EXPECT_EQ(repeated.formula, "{0}");
+        EXPECT_EQ(repeated.inputs[0].form, fed->FindForm("USF1040"));
+        EXPECT_EQ(repeated.inputs[0].field, fieldNumber("USF1040", c.from));
+        const std::int64_t shown = field(fed, "USF1040", 1, c.from)->GetMoney();
+        EXPECT_NE(shown, 0);
+        EXPECT_EQ(repeated.inputs[0].value, shown);
+    }
+}
+
 // The row named follows the table's edges: $25 rows below 3,000, $50 rows to 100,000, the
 // rate schedules from there.
 TEST_F(CalcTraceTest, TableRowAtTheEdges) {

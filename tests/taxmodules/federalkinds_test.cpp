@@ -3,6 +3,8 @@
 // 1040X, the review figures USFAudit's Prepare works out, and the depreciation worksheets.
 #include "moduletest.h"
 
+#include <quorva/printitem.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -486,6 +488,75 @@ TEST_F(ReferenceFormsTest, PlanningWorksheetsScenario) {
     fm->RecalculateAll();
     EXPECT_EQ(field(summary, "RefundOwe")->GetMoney(), fm->GetFieldValue("RefundOwe"));
     EXPECT_EQ(field(summary, "TAX")->GetMoney(), D(3049));
+}
+
+// Worked by hand: a married couple, 40,000 of the taxpayer's wages and 20,000 on the spouse's
+// W-2, no dependents. Joint: 60,000 - 7,850 - 6,000 = 46,150, row at 46,175:
+// 1,200 + 15% x 34,175 = 6,326.25 -> 6,326. Separately: 40,000 - 3,925 - 3,000 = 33,075,
+// 600 + 15% x 17,350 + 27% x 9,725 = 5,828.25 -> 5,828; 20,000 - 3,925 - 3,000 = 13,075,
+// 600 + 15% x 7,075 = 1,661.25 -> 1,661; together 7,489, 1,163 more than jointly.
+TEST_F(ReferenceFormsTest, JointVersusSeparateFiguresBothWays) {
+    enterChoice(field(fm, "USF1040", 1, "FS"), 1);
+    enterText(field(fm, "USF1040", 1, "SPFNAME"), "Dana");
+    enterMoney(field(newCopy(fm, "USDW2"), "WAGES"), D(40000));
+    CFormCopy* spouseW2 = newCopy(fm, "USDW2");
+    enterCheck(field(spouseW2, "SPOUSE"), 1);
+    enterMoney(field(spouseW2, "WAGES"), D(20000));
+    CFormCopy* sheet = newCopy(fm, "USWJtVsSep");
+    fm->RecalculateAll();
+    ASSERT_EQ(money(fm, "USF1040", "L42"), D(6326));
+    const std::pair<const char*, double> expected[] = {{"JOINTTAX", 6326},
+                                                       {"TPSEPTAX", 5828},
+                                                       {"SPSEPTAX", 1661},
+                                                       {"SEPTAX", 7489},
+                                                       {"SAVINGS", 1163}};
+    for (const auto& [line, value] : expected)
+        EXPECT_EQ(field(sheet, line)->GetMoney(), D(value)) << line;
+    // The module figures both sides: the separate amounts are no longer typed.
+    EXPECT_NE(field(sheet, "TPSEPTAX")->TestFlag(FF_CALCULATED), 0);
+    // A return that is not joint has nothing to compare.
+    enterChoice(field(fm, "USF1040", 1, "FS"), 0);
+    fm->RecalculateAll();
+    for (const auto& [line, value] : expected)
+        EXPECT_EQ(field(sheet, line)->GetMoney(), 0) << line;
+}
+
+// The voucher follows line 73: Needed, with the amount and the return's names, only while
+// something is owed; the print manager puts it after the return's forms exactly then.
+TEST_F(ReferenceFormsTest, PaymentVoucherOnlyWithABalanceDue) {
+    // Tax 3,049 (see above) with 2,500 withheld: 549 owed.
+    singleReturn(D(30000), D(2500), 0);
+    enterText(field(fm, "USF1040", 1, "FNAME"), "Pat");
+    enterText(field(fm, "USF1040", 1, "LNAME"), "Sample");
+    enterText(field(fm, "USF1040", 1, "SSN"), "123-45-6789");
+    CPrintManager* pm = printManager("FEDPRINT.so", fm);
+    const auto printedForms = [&] {
+        std::vector<std::string> names;
+        pm->ClearItems();
+        pm->AddReturn();
+        for (int i = 0; i < pm->GetItemCount(); ++i)
+            names.push_back(text([&](char* b, int n) {
+                fm->GetFormName(b, n, pm->GetItem(i)->GetItemCopy()->GetFormIndex());
+            }));
+        pm->ClearItems();
+        return names;
+    };
+    ASSERT_EQ(money(fm, "USF1040", "L73"), D(549));
+    CFormCopy* voucher = fm->GetFormCopy(fm->FindForm("USF1040V"), 1);
+    ASSERT_NE(voucher, nullptr);
+    EXPECT_NE(field(voucher, "Needed")->IsSet(), 0);
+    EXPECT_EQ(field(voucher, "AMOUNT")->GetMoney(), D(549));
+    EXPECT_EQ(text([&](char* b, int n) { field(voucher, "SSN")->GetText(b, n); }), "123-45-6789");
+    EXPECT_EQ(text([&](char* b, int n) { field(voucher, "NAMES")->GetText(b, n); }),
+              text([&](char* b, int n) { field(fm, "USF1040", 1, "CombNames")->GetText(b, n); }));
+    EXPECT_EQ(printedForms(), (std::vector<std::string>{"USF1040", "USF1040V"}));
+
+    // Paid in full by withholding: no voucher on the return.
+    enterMoney(field(fm->GetFormCopy(fm->FindForm("USDW2"), 1), "FEDWH"), D(3049));
+    EXPECT_EQ(money(fm, "USF1040", "L73"), 0);
+    EXPECT_EQ(field(voucher, "Needed")->IsSet(), 0);
+    EXPECT_EQ(field(voucher, "AMOUNT")->GetMoney(), 0);
+    EXPECT_EQ(printedForms(), std::vector<std::string>{"USF1040"});
 }
 
 // Depreciation worked by hand: a machine bought for 10,000, 2,000 depreciated before 2002 and

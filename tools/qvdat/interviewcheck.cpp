@@ -501,6 +501,10 @@ bool InterviewCheck::ResolvesOne(const std::string& target, const std::string& c
         script = current;
         question = t;
     }
+    // The review writes AD_<code>Overrides when it starts, one question per overridden or
+    // estimated field from Override0 on: content may send the review to its first one.
+    if (script.size() == 14 && script.rfind("AD_", 0) == 0 && script.ends_with("OVERRIDES"))
+        return question == "OVERRIDE0";
     const auto it = m_scripts.find(script);
     return it != m_scripts.end() && !question.empty() && it->second.names.count(question);
 }

@@ -38,6 +38,7 @@ PrintCommands::~PrintCommands() {
     seams.printForm = {};
     seams.printNamedSet = {};
     seams.printFieldDetails = {};
+    seams.printFieldDetailItems = {};
     seams.customPrint = {};
     seams.printSignatureAuthorization = {};
     seams.printModuleReturn = {};
@@ -69,6 +70,12 @@ void PrintCommands::fillSeams(AppSeams& seams) {
         m_selection->PrintNamedSet(m_modules.GetByNumber(module), name, title, false);
     };
     seams.printFieldDetails = [this](const FieldRef& ref) { printFieldDetails(ref); };
+    // The details dialog prints what it shows, saved or not.
+    seams.printFieldDetailItems = [this](const FieldRef& ref, const std::string& list,
+                                         const std::string& note) {
+        if (CField* field = fieldOf(ref))
+            m_selection->PrintFieldDetails(field, list.data(), int(list.size()), note);
+    };
     seams.customPrint = [this] { m_selection->CustomPrint(); };
     seams.printSignatureAuthorization = [this] { m_selection->PrintSignatureAuthorization(true); };
 }

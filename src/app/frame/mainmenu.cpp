@@ -208,6 +208,7 @@ constexpr std::pair<const char*, int> kAccelerators[] = {
     {"F6", cmd::NextPane},
     {"Shift+F6", cmd::PreviousPane},
     {"Ctrl+E", cmd::CloseFormAccelerator},
+    {"Ctrl+Shift+W", cmd::WhyThisAmount},
     {"Alt+Left", cmd::PreviousCopy},
     {"Alt+Right", cmd::NextCopy},
     {"Alt+T", cmd::ExplorerAddCopy},

@@ -357,4 +357,9 @@ pf::LRESULT CWindowView::onMessage(unsigned msg, pf::WPARAM wparam, pf::LPARAM l
     }
 }
 
+void RefreshLowerPane(ViewManager& views) {
+    if (auto* lower = dynamic_cast<CWindowView*>(views.paneView()))
+        lower->formPane()->RefreshValues();
+}
+
 } // namespace qv

@@ -116,4 +116,7 @@ private:
     bool m_zoomed = false;
 };
 
+// Values changed in the main view: the form pane below draws them (when the panes are there).
+void RefreshLowerPane(ViewManager& views);
+
 } // namespace qv

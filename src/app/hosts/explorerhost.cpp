@@ -2,6 +2,8 @@
 
 #include "app/frame/mainframe.h"
 #include "app/frame/taxapp.h"
+#include "app/frame/viewmanager.h"
+#include "app/frame/windowview.h"
 #include "app/hosts/formviewhost.h"
 #include "core/commandtable.h"
 #include "document/taxdoc.h"
@@ -15,6 +17,8 @@
 #include "views/lineitemdetails.h"
 #include "views/origformdlg.h"
 #include "views/refundindicator.h"
+
+#include <quorva/field.h>
 
 #include <QTreeWidget>
 
@@ -152,6 +156,7 @@ CFormsExpView* ExplorerHost::ShowExplorer(int startMode, const std::optional<Exp
         if (m_app.document())
             m_app.document()->setModifiedFlag(true);
     };
+    view->passToPane = [this](long) { RefreshLowerPane(m_frame.views()); };
     if (m_app.document())
         m_app.document()->addView(view);
     m_frame.setMainView(view);
@@ -229,8 +234,12 @@ void ExplorerHost::showDetails(CField& field, const FieldRef& ref) {
             m_app.document()->setModifiedFlag(true);
     };
     if (m_app.seams().printFieldDetailItems)
-        context.printDetails = [this](const FieldRef& at, const FieldDetails& details) {
-            m_app.seams().printFieldDetailItems(at, EncodeDetailsList(details.items), details.note);
+        context.printDetails = [this, &field](const FieldRef& at, const FieldDetails& details) {
+            // A view's place may name its copy only; the printed field is the dialog's.
+            FieldRef exact = at;
+            exact.field = std::uint16_t(field.GetFieldNumber());
+            m_app.seams().printFieldDetailItems(exact, EncodeDetailsList(details.items),
+                                                details.note);
         };
     if (m_app.seams().showHelp)
         context.showHelp = [this] { m_app.seams().showHelp({}); };
@@ -245,6 +254,9 @@ void ExplorerHost::showSummary(bool federal) {
             return true;
         };
     pf::execDialog(dialog);
+    // A link of "Why this amount?" chose a line: the form view shows it, as a go-to would.
+    if (const auto& line = dialog.chosenLine(); line && m_app.forms())
+        m_app.forms()->OpenForm(*line);
 }
 
 } // namespace qv

@@ -2,6 +2,7 @@
 
 #include "app/frame/mainframe.h"
 #include "app/frame/viewmanager.h"
+#include "app/frame/windowview.h"
 #include "core/commandtable.h"
 #include "document/taxdoc.h"
 #include "fields/fieldedit.h"
@@ -82,6 +83,7 @@ CFormsView* FormViewHost::makeView() {
     view->openForm = [this](const FieldRef& ref, int flags) { return OpenForm(ref, flags); };
     view->onCloseForm = [this] { CloseForm(); };
     view->onCalculator = [this] { m_frame.commands().execute(33011); };
+    view->passToPane = [this](long) { RefreshLowerPane(m_frame.views()); };
     if (onViewCreated)
         onViewCreated(*view);
     m_toolbar->setView(view);

@@ -135,8 +135,7 @@ CTaxView* InterviewViewHost::view() {
     view->onValuesChanged = [this, refreshIndicator] {
         refreshIndicator();
         // The form pane below draws the copy the page just changed.
-        if (auto* lower = dynamic_cast<CWindowView*>(m_frame.views().paneView()))
-            lower->formPane()->RefreshValues();
+        RefreshLowerPane(m_frame.views());
     };
     steps->onValueStored = refreshIndicator;
     view->onPanes = [this](const CTaxView::Panes& panes) { ShowPanes(panes); };
