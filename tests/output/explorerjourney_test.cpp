@@ -196,7 +196,7 @@ TEST(ExplorerJourney, BarAndColumnsAtTheSmallestWindow) {
             << nodes[i]->text(0).toStdString() << ": the columns moved with the path";
     }
 
-    const auto ilNumber = std::uint16_t(app.modules().IndexOf("IL"));
+    const auto ilNumber = std::uint8_t(app.modules().IndexOf("IL"));
     ASSERT_TRUE(explorer->SelectNode({ilNumber, 1, 0, 0, 0}));
     QApplication::processEvents();
     EXPECT_FALSE(indicator->showsFederal());
