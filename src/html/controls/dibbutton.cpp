@@ -206,10 +206,15 @@ QImage plainStrip(int images) {
 
 QImage qv::ButtonStrip(const std::string& name, const std::string& folder, int images) {
     const std::string upper = pf::upper(name);
-    if (upper == "IDB_TAXRADIO")
-        return radioStrip();
-    if (upper == "475")
-        return checkStrip();
+    // Drawn once: a page of choices has dozens of these buttons, and a shared image is free.
+    if (upper == "IDB_TAXRADIO") {
+        static const QImage radio = radioStrip();
+        return radio;
+    }
+    if (upper == "475") {
+        static const QImage check = checkStrip();
+        return check;
+    }
     if (!name.empty()) {
         for (const std::string& path : {folder + name, name}) {
             QImage img;
