@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <map>
 
 CDIBButton::CDIBButton(Kind kind, HtmlWindow* page, QWidget* parent)
     : QAbstractButton(parent), m_kind(kind), m_page(page) {
@@ -222,5 +223,11 @@ QImage qv::ButtonStrip(const std::string& name, const std::string& folder, int i
                 return img;
         }
     }
-    return plainStrip(std::max(images, 1));
+    // A page's plain buttons share one drawing per number of images.
+    static std::map<int, QImage> plain;
+    const int count = std::max(images, 1);
+    auto it = plain.find(count);
+    if (it == plain.end())
+        it = plain.emplace(count, plainStrip(count)).first;
+    return it->second;
 }
