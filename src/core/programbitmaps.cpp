@@ -1,5 +1,6 @@
 #include "core/programbitmaps.h"
 
+#include "platform/paths.h"
 #include "platform/text.h"
 
 #include <QDir>
@@ -27,15 +28,25 @@ QString resourcePath(const std::string& name) {
     return QStringLiteral(":/bitmaps/") + pf::toQt(pf::upper(name)) + QStringLiteral(".svg");
 }
 
-// Where a rendered picture is kept between runs: named by the picture, its scale and a hash
-// of its drawing, so that a changed drawing in a new build is never answered by an old image.
+// A rendered picture's file name: the picture, its scale and a hash of its drawing, so that a
+// changed drawing in a new build is never answered by an old image.
+QString keptName(const std::string& name, const QByteArray& drawing, qreal dpr) {
+    return pf::toQt(pf::upper(name)) + QLatin1Char('@') + QString::number(int(dpr * 100)) +
+           QLatin1Char('-') + QString::number(qHash(drawing), 16) + QStringLiteral(".argb");
+}
+
+// Where a rendered picture is kept between runs.
 QString cachedPath(const std::string& name, const QByteArray& drawing, qreal dpr) {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (dir.isEmpty())
         return {};
-    return dir + QStringLiteral("/bitmaps/") + pf::toQt(pf::upper(name)) + QLatin1Char('@') +
-           QString::number(int(dpr * 100)) + QLatin1Char('-') +
-           QString::number(qHash(drawing), 16) + QStringLiteral(".argb");
+    return dir + QStringLiteral("/bitmaps/") + keptName(name, drawing, dpr);
+}
+
+// The pictures the build drew for the usual scales, shipped in the program directory: the
+// very first start draws nothing and writes nothing.
+QString shippedPath(const std::string& name, const QByteArray& drawing, qreal dpr) {
+    return pf::toQt(pf::progDir()) + QStringLiteral("bitmaps/") + keptName(name, drawing, dpr);
 }
 
 // Drawing a picture (its text above all) costs more than the rest of a start-up; the image
@@ -94,8 +105,11 @@ QImage render(const std::string& name, qreal dpr) {
     if (!resource.open(QIODevice::ReadOnly))
         return {};
     const QByteArray drawing = resource.readAll();
+    QImage image = kept(shippedPath(name, drawing, dpr), dpr);
+    if (!image.isNull())
+        return image;
     const QString path = cachedPath(name, drawing, dpr);
-    QImage image = kept(path, dpr);
+    image = kept(path, dpr);
     if (!image.isNull())
         return image;
     QSvgRenderer svg(drawing);
@@ -137,6 +151,32 @@ QImage programImage(const std::string& name, qreal devicePixelRatio) {
     if (it == cache.end())
         it = cache.emplace(key, render(name, devicePixelRatio)).first;
     return it->second;
+}
+
+int writeProgramBitmaps(const std::string& folder, qreal devicePixelRatio) {
+    initBitmapResources();
+    const QString dir = pf::toQt(folder);
+    if (!QDir().mkpath(dir))
+        return -1;
+    int written = 0;
+    const QStringList names =
+        QDir(QStringLiteral(":/bitmaps")).entryList({QStringLiteral("*.svg")});
+    for (const QString& file : names) {
+        QFile resource(QStringLiteral(":/bitmaps/") + file);
+        if (!resource.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray drawing = resource.readAll();
+        QSvgRenderer svg(drawing);
+        if (!svg.isValid())
+            continue;
+        const std::string name = pf::fromQt(file.chopped(4));
+        const QString path = dir + QLatin1Char('/') + keptName(name, drawing, devicePixelRatio);
+        keep(path, drawn(svg, devicePixelRatio));
+        if (kept(path, devicePixelRatio).isNull())
+            return -1;
+        ++written;
+    }
+    return written;
 }
 
 QPixmap programPixmap(const std::string& name, qreal devicePixelRatio) {

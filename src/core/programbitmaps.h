@@ -15,6 +15,11 @@ QImage programImage(const std::string& name, qreal devicePixelRatio = 1.0);
 QPixmap programPixmap(const std::string& name, qreal devicePixelRatio = 1.0);
 bool hasProgramBitmap(const std::string& name);
 
+// Draws every picture at `devicePixelRatio` into `folder`, named as the program looks for
+// them in the "bitmaps" folder of its program directory; the number drawn, or -1 when the
+// folder or a picture cannot be written.
+int writeProgramBitmaps(const std::string& folder, qreal devicePixelRatio);
+
 // The four-image strip of a toolbar button (normal, pressed, hover, disabled, top to bottom),
 // made from the button's picture so that the four states always agree.
 QImage programButtonStrip(const std::string& name, qreal devicePixelRatio = 1.0);

@@ -76,19 +76,9 @@ QString qtFamily(const std::string& face) {
     return pf::toQt(substituteFace(face));
 }
 
-// Builds (or finds) the font for `lf` at a device em height of `pixels`, honouring the
-// cell-height convention of positive LOGFONT heights.
-const CachedFont& deviceFont(const LogFont& lf, double scale) {
-    const double logical = lf.height == 0 ? 16.0 : std::abs(double(lf.height));
-    int pixels = std::max(1, int(std::lround(logical * scale)));
-    std::string key = faceKey(lf.faceName) + '|' + std::to_string(pixels) + '|' +
-                      std::to_string(lf.weight) + (lf.italic ? "i" : "") +
-                      (lf.underline ? "u" : "") + (lf.strikeOut ? "s" : "") +
-                      (lf.height > 0 ? "c" : "") + std::to_string(lf.charSet);
-    std::lock_guard<std::mutex> lock(g_fontMutex);
-    auto it = fontCache().find(key);
-    if (it != fontCache().end())
-        return it->second;
+// The device font for `lf` at an em height of `pixels`, honouring the cell-height convention
+// of positive LOGFONT heights.
+QFont makeFont(const LogFont& lf, int pixels) {
     QFont font(qtFamily(lf.faceName));
     font.setKerning(false);
     font.setStyleStrategy(QFont::PreferAntialias);
@@ -106,32 +96,75 @@ const CachedFont& deviceFont(const LogFont& lf, double scale) {
     font.setItalic(lf.italic);
     font.setUnderline(lf.underline);
     font.setStrikeOut(lf.strikeOut);
-    auto m = std::make_shared<FontMetrics>();
+    return font;
+}
+
+// One byte's advance as GDI gives it: control characters have none; a symbol font's bytes
+// are its private-use characters where it has them.
+int byteAdvance(const QFontMetricsF& fm, bool symbol, unsigned char c) {
+    if (c < 32)
+        return 0;
+    if (symbol) {
+        const QChar sym(char16_t(0xF000 + c));
+        if (fm.inFont(sym))
+            return int(std::lround(fm.horizontalAdvance(sym)));
+    }
+    const QString s = pf::toQt(std::string(1, char(c)));
+    // A single character's advance straight from the font engine: the string overload shapes
+    // the text first.
+    return s.size() == 1 ? int(std::lround(fm.horizontalAdvance(s.at(0))))
+                         : int(std::lround(fm.horizontalAdvance(s)));
+}
+
+// Builds (or finds) the font for `lf` at a device em height of `pixels`.
+const CachedFont& deviceFont(const LogFont& lf, double scale) {
+    const double logical = lf.height == 0 ? 16.0 : std::abs(double(lf.height));
+    int pixels = std::max(1, int(std::lround(logical * scale)));
+    std::string key = faceKey(lf.faceName) + '|' + std::to_string(pixels) + '|' +
+                      std::to_string(lf.weight) + (lf.italic ? "i" : "") +
+                      (lf.underline ? "u" : "") + (lf.strikeOut ? "s" : "") +
+                      (lf.height > 0 ? "c" : "") + std::to_string(lf.charSet);
+    std::lock_guard<std::mutex> lock(g_fontMutex);
+    auto it = fontCache().find(key);
+    if (it != fontCache().end())
+        return it->second;
+    const QFont font = makeFont(lf, pixels);
+    // The widths are measured later through a font of their own, so that measuring never
+    // shares font state with painting.
+    const bool symbol = lf.charSet == SYMBOL_CHARSET;
+    auto measurer = std::make_shared<QFontMetricsF>(makeFont(lf, pixels));
+    auto m = std::make_shared<FontMetrics>(
+        [measurer, symbol](unsigned char c) { return byteAdvance(*measurer, symbol, c); });
     QFontMetricsF fm(font);
     m->ascent = int(std::ceil(fm.ascent()));
     m->descent = int(std::ceil(fm.descent()));
     m->height = m->ascent + m->descent;
     m->internalLeading = std::max(0, m->height - font.pixelSize());
     m->externalLeading = std::max(0, int(std::lround(fm.leading())));
-    for (int c = 0; c < 256; ++c) {
-        const char ch = char(c);
-        QString s = c < 32 ? QString(QChar(' ')) : pf::toQt(std::string(1, ch));
-        if (lf.charSet == SYMBOL_CHARSET && c >= 32) {
-            const QChar sym(char16_t(0xF000 + c));
-            if (fm.inFont(sym))
-                s = QString(sym);
-        }
-        // A single character's advance straight from the font engine: the string overload
-        // shapes the text first, which for 224 characters per font was most of a first page.
-        m->widths[c] = c < 32          ? 0
-                       : s.size() == 1 ? int(std::lround(fm.horizontalAdvance(s.at(0))))
-                                       : int(std::lround(fm.horizontalAdvance(s)));
-        m->maxCharWidth = std::max(m->maxCharWidth, m->widths[c]);
-    }
     m->aveCharWidth = int(std::lround(fm.averageCharWidth()));
+    m->maxCharWidth = int(std::lround(fm.maxWidth()));
     CachedFont entry{font, m};
     return fontCache().emplace(key, std::move(entry)).first->second;
 }
+
+} // namespace
+
+FontMetrics::FontMetrics(Measure measure) : m_measure(std::move(measure)) {
+    for (std::atomic<int>& w : m_widths)
+        w.store(kUnmeasured, std::memory_order_relaxed);
+}
+
+int FontMetrics::width(unsigned char c) const {
+    const int known = m_widths[c].load(std::memory_order_acquire);
+    if (known != kUnmeasured)
+        return known;
+    std::lock_guard<std::mutex> lock(m_measuring);
+    const int w = m_measure ? m_measure(c) : 0;
+    m_widths[c].store(w, std::memory_order_release);
+    return w;
+}
+
+namespace {
 
 QColor qcolour(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
@@ -409,7 +442,7 @@ Extent Dc::textExtent(const char* text, std::size_t length) const {
     const FontMetrics& m = *fontMetrics();
     long long w = 0;
     for (std::size_t i = 0; i < length; ++i)
-        w += m.widths[static_cast<unsigned char>(text[i])];
+        w += m.width(static_cast<unsigned char>(text[i]));
     const double sx = scaleX() > 0 ? scaleX() : 1, sy = scaleY() > 0 ? scaleY() : 1;
     return {int(std::llround(double(w) / sx)), int(std::lround(m.height / sy))};
 }
@@ -425,7 +458,7 @@ void Dc::textOutDevice(int x, int y, const std::string& text) {
     const CachedFont& cf = deviceFont(s.font, scaleY());
     long long w = 0;
     for (unsigned char c : text)
-        w += cf.metrics->widths[c];
+        w += cf.metrics->width(c);
     int left = x;
     if ((s.textAlign & TA_CENTER) == TA_CENTER)
         left = x - int(w / 2);

@@ -3,7 +3,11 @@
 #include "platform/dctypes.h"
 #include "platform/pfexport.h"
 
+#include <array>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,15 +19,29 @@ namespace pf {
 
 // Measured facts of one font at one device size, shared by every context that selects it.
 // Widths are per Windows-1252 byte, in device pixels, as GDI measures them (no kerning).
+// Each width is measured the first time it is asked for: a page uses a few dozen of the 224
+// characters of each of its fonts, and measuring one loads its glyph.
 struct PF_EXPORT FontMetrics {
+    using Measure = std::function<int(unsigned char)>;
+    explicit FontMetrics(Measure measure = {});
+    FontMetrics(const FontMetrics&) = delete;
+    FontMetrics& operator=(const FontMetrics&) = delete;
+
+    int width(unsigned char c) const;
+
     int height = 0;
     int ascent = 0;
     int descent = 0;
     int internalLeading = 0;
     int externalLeading = 0;
     int aveCharWidth = 0;
-    int maxCharWidth = 0;
-    int widths[256] = {};
+    int maxCharWidth = 0; // the font's own widest advance
+
+private:
+    static constexpr int kUnmeasured = -1;
+    Measure m_measure;
+    mutable std::mutex m_measuring;
+    mutable std::array<std::atomic<int>, 256> m_widths;
 };
 
 // A device context in the classic style over QPainter: a mapping mode with window and

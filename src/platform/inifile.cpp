@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace pf {
 namespace {
@@ -208,7 +209,11 @@ bool IniFile::writeString(const std::string& section, const std::string& key,
     } else if (const std::optional<std::size_t> at = findKey(lines, *span, key)) {
         // The key keeps its spelling and everything before '=' as written.
         Line& line = lines[*at];
-        line.text = line.text.substr(0, parse(line.text).eq + 1) + v;
+        std::string text = line.text.substr(0, parse(line.text).eq + 1) + v;
+        // The same line again: the file stays as it is, without a rewrite and its sync.
+        if (text == line.text)
+            return true;
+        line.text = std::move(text);
     } else {
         // New keys go after the section's last line that is not blank.
         std::size_t insert = span->end;

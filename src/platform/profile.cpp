@@ -152,7 +152,12 @@ bool Profile::writeString(const std::string& section, const std::string& entry,
                           const std::string& value) {
     if (entry.empty())
         return false;
-    m_settings->setValue(toQt(storedKey(section, entry)), toQt(value));
+    const QString key = toQt(storedKey(section, entry));
+    // Programs write the same values again and again (the clean-close flag at every file
+    // close): an unchanged value costs no rewrite of the file and no disk sync.
+    if (m_settings->contains(key) && textOf(m_settings->value(key)) == value)
+        return m_settings->status() == QSettings::NoError;
+    m_settings->setValue(key, toQt(value));
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }

@@ -38,6 +38,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -337,6 +340,41 @@ TEST(ProgramBitmaps, EveryNamedBitmapRendersCrispAtEachPixelRatio) {
     const QImage strip = qv::programButtonStrip("IDB_MTSAVE", 2.0);
     EXPECT_EQ(qv::programImage("IDB_MTSAVE", 2.0).height() * qv::kButtonStripImages,
               strip.height());
+}
+
+// The build ships the pictures drawn for the usual scales; the program takes a shipped picture
+// as it is and draws afresh when one is damaged. Scale 3 is drawn by no other test, so that
+// nothing in this process has kept these pictures yet.
+TEST(ProgramBitmaps, ShippedPicturesAreUsedAndDamagedOnesDrawnAfresh) {
+    const QString shipped = QString::fromStdString(qvtest::env().progDir) + "bitmaps";
+    QFile::remove(shipped); // the link to the build's own pictures, which stay untouched
+    ASSERT_FALSE(QFileInfo(shipped).isSymLink());
+    ASSERT_FALSE(QFileInfo::exists(shipped));
+    const int drawn = qv::writeProgramBitmaps(shipped.toStdString(), 3.0);
+    EXPECT_EQ(drawn, int(QDir(":/bitmaps").entryList({"*.svg"}).size()));
+    const auto fileOf = [&](const char* name) {
+        const QStringList files = QDir(shipped).entryList({QString(name) + "@300-*.argb"});
+        return files.size() == 1 ? shipped + "/" + files.front() : QString();
+    };
+    // A shipped picture recoloured: what the program shows comes from the file.
+    const QString owed = fileOf("IDB_BTNOWED");
+    QFile file(owed);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 pixels = (file.size() - 8) / 4;
+    file.seek(8);
+    const QRgb red = qRgba(255, 0, 0, 255);
+    for (qint64 i = 0; i < pixels; ++i)
+        file.write(reinterpret_cast<const char*>(&red), 4);
+    file.close();
+    const QImage shown = qv::programImage("IDB_BTNOWED", 3.0);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2), red);
+    // A cut-off file is no picture: drawn from its source instead, at its full size.
+    const QString refund = fileOf("IDB_BTNREFUND");
+    ASSERT_TRUE(QFile::resize(refund, 100));
+    const QImage redrawn = qv::programImage("IDB_BTNREFUND", 3.0);
+    ASSERT_FALSE(redrawn.isNull());
+    EXPECT_EQ(redrawn.size(), qv::programImage("IDB_BTNREFUND", 1.0).size() * 3);
 }
 
 // The whole program with its modules; the offers after an open switched on.

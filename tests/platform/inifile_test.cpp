@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using pf::IniFile;
 
 namespace {
@@ -58,6 +60,13 @@ TEST(IniFile, WritesChangeOnlyWhatTheyMust) {
                                       "[Added]\r\n"
                                       "Key=v\r\n");
     EXPECT_EQ(ini.getString("quorva02", "installdir"), "/srv/x = y");
+    // The same line again leaves the file alone: no rewrite, no sync.
+    struct stat before {
+    }, after{};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ASSERT_TRUE(ini.writeString("VersionInfo", "BUILD", "13"));
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
     ASSERT_TRUE(ini.deleteKey("QUORVA02", "command"));
     ASSERT_TRUE(ini.deleteSection("added"));
     EXPECT_EQ(ini.keys("Quorva02"), (std::vector<std::string>{"InstallDir", "Quoted", "NewKey"}));

@@ -4,7 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using pf::Profile;
+
+namespace {
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
 
 TEST(Profile, LookupsIgnoreCaseAndWritesKeepStoredSpelling) {
     {
@@ -87,4 +98,20 @@ TEST(Profile, ValuesRoundTripExactly) {
     Profile::reset();
     for (std::size_t i = 0; i < values.size(); ++i)
         EXPECT_EQ(Profile::app().getString("s", "t" + std::to_string(i)), values[i]);
+}
+
+// The program writes some values at every file close and every page; the settings file is
+// only rewritten (and synced to disk) when one of them changes.
+TEST(Profile, OnlyAChangedValueRewritesTheFile) {
+    const std::string path = qvtest::env().settings;
+    Profile p(path);
+    ASSERT_TRUE(p.writeInt("Data", "Closed", 1));
+    const ino_t written = inodeOf(path);
+    ASSERT_NE(written, ino_t(0));
+    EXPECT_TRUE(p.writeInt("DATA", "CLOSED", 1));
+    EXPECT_TRUE(p.writeString("data", "closed", "1"));
+    EXPECT_EQ(inodeOf(path), written);
+    EXPECT_TRUE(p.writeString("Data", "Closed", "0"));
+    EXPECT_NE(inodeOf(path), written);
+    EXPECT_EQ(Profile(path).getInt("data", "closed", -1), 0);
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <map>
 
 CDIBButton::CDIBButton(Kind kind, HtmlWindow* page, QWidget* parent)
     : QAbstractButton(parent), m_kind(kind), m_page(page) {
@@ -206,10 +207,15 @@ QImage plainStrip(int images) {
 
 QImage qv::ButtonStrip(const std::string& name, const std::string& folder, int images) {
     const std::string upper = pf::upper(name);
-    if (upper == "IDB_TAXRADIO")
-        return radioStrip();
-    if (upper == "475")
-        return checkStrip();
+    // Drawn once: a page of choices has dozens of these buttons, and a shared image is free.
+    if (upper == "IDB_TAXRADIO") {
+        static const QImage radio = radioStrip();
+        return radio;
+    }
+    if (upper == "475") {
+        static const QImage check = checkStrip();
+        return check;
+    }
     if (!name.empty()) {
         for (const std::string& path : {folder + name, name}) {
             QImage img;
@@ -217,5 +223,11 @@ QImage qv::ButtonStrip(const std::string& name, const std::string& folder, int i
                 return img;
         }
     }
-    return plainStrip(std::max(images, 1));
+    // A page's plain buttons share one drawing per number of images.
+    static std::map<int, QImage> plain;
+    const int count = std::max(images, 1);
+    auto it = plain.find(count);
+    if (it == plain.end())
+        it = plain.emplace(count, plainStrip(count)).first;
+    return it->second;
 }

@@ -251,7 +251,7 @@ int CSection::charWidth(int pos, int run) const {
     }
     if (c == kBreakMarker)
         return 0;
-    return m_formats[std::size_t(run)].metrics->widths[static_cast<unsigned char>(c)];
+    return m_formats[std::size_t(run)].metrics->width(static_cast<unsigned char>(c));
 }
 
 int CSection::Layout(pf::Dc& dc, int top, qv::FloatMargins& margins) {
@@ -459,7 +459,7 @@ void CSection::GetMinMaxWidth(pf::Dc& dc, int& minimum, int& maximum) {
     // Spaces at the end of the text take no room.
     int trailing = 0;
     for (int i = n - 1; i >= 0 && m_text[std::size_t(i)] == ' '; --i)
-        trailing += m_formats[std::size_t(formatAt(i))].metrics->widths[int(' ')];
+        trailing += m_formats[std::size_t(formatAt(i))].metrics->width(' ');
     minimum = std::max(minimum, wraps() ? word : line - trailing);
     maximum = std::max(minimum, line - trailing + floats);
     const int indent = m_depth * qv::FloatMargins::kIndent;
