@@ -463,8 +463,9 @@ bool overlap(const Word& a, const Word& b) {
 std::vector<Box> valueBoxes(const PageKind& kind) {
     static std::map<std::string, qv::PrintImageFile> files;
     qv::PrintImageFile& images = files[kind.images];
-    if (!images.isOpen())
+    if (!images.isOpen()) {
         EXPECT_TRUE(images.open(qvtest::buildProgDir() + kind.images)) << kind.images;
+    }
     std::vector<Box> boxes;
     for (const qv::GridPlace& p : images.places(kind.form)) {
         if (p.page == kind.page && std::string("EHNS").find(p.kind) != std::string::npos)
@@ -498,9 +499,10 @@ void checkPageWords(int number, const std::vector<Word>& words) {
             << " leaves its box " << box->left << "," << box->top << "-" << box->right << ","
             << box->bottom;
         for (std::size_t j = 0; j < words.size(); ++j) {
-            if (j != i)
+            if (j != i) {
                 EXPECT_FALSE(overlap(w, inks[j]))
                     << "'" << w.text << "' over '" << words[j].text << "'";
+            }
         }
     }
 }

@@ -444,8 +444,9 @@ TEST_F(PrintSelectionTest, APageWindowPrintsToAPdfAndAFailedJobDoesNotStopTheNex
                               pf::IDOK);
         EXPECT_EQ(c.printed, qv::PrintPageWindow(page, nullptr));
         EXPECT_EQ(CFormcastDialog::kPdfChoice, choices.last().toStdString());
-        if (c.printed)
+        if (c.printed) {
             EXPECT_GE(pdfPages(c.file), 1);
+        }
     }
     pf::queueDialogCallback([](QDialog& d) { d.reject(); });
     EXPECT_FALSE(qv::PrintPageWindow(page, nullptr)); // cancelled: no job, no message
@@ -500,8 +501,9 @@ TEST_F(PrintSelectionTest, F1OpensThePrintDialogsHelpAndLabelsShowNoAmpersand) {
         QApplication::setActiveWindow(&dialog);
         QTest::keyClick(dialog.printerCombo(), Qt::Key_F1);
         for (QLabel* label : dialog.findChildren<QLabel*>()) {
-            if (label->text().contains('&'))
+            if (label->text().contains('&')) {
                 EXPECT_NE(nullptr, label->buddy()) << label->text().toStdString();
+            }
         }
     }
     ASSERT_EQ(std::size(cases), shown.size());
