@@ -2,6 +2,7 @@
 
 #include "views/interviewbitmaps.h"
 #include "views/refundindicator.h"
+#include "views/stepslist.h"
 
 #include <quorva/formmanager.h>
 
@@ -83,7 +84,7 @@ QIcon CheckIcon(bool done) {
 } // namespace
 
 CStepsPanel::CStepsPanel(QWidget* parent)
-    : QWidget(parent), m_list(new QListWidget(this)), m_indicator(new CRefundIndicator(this)),
+    : QWidget(parent), m_list(new StepsList(this)), m_indicator(new CRefundIndicator(this)),
       m_efile(new QToolButton(this)) {
     setObjectName(QStringLiteral("StepsPanel"));
     auto* layout = new QVBoxLayout(this);
@@ -152,7 +153,7 @@ void CStepsPanel::fitTopics() {
     const QMargins outer = layout()->contentsMargins();
     const int chrome = m_list->verticalScrollBar()->sizeHint().width() + 2 * m_list->frameWidth() +
                        outer.left() + outer.right();
-    setFixedWidth(std::max(kNarrowest, m_list->sizeHintForColumn(0) + chrome));
+    setFixedWidth(std::max(kNarrowest, m_list->widestRowWidth() + chrome));
 }
 
 void CStepsPanel::refreshMarks(CFormManager* fed) {

@@ -3,6 +3,7 @@
 #include "core/question.h"
 #include "platform/messages.h"
 #include "script/topiclist.h"
+#include "views/stepslist.h"
 
 #include <QWidget>
 
@@ -10,7 +11,6 @@
 #include <string>
 
 class CTaxModule;
-class QListWidget;
 class QToolButton;
 struct CFormManager;
 
@@ -73,7 +73,7 @@ private:
 
     TopicList m_topics;
     int m_arrivedRow = -1; // the shown question's row while nothing was entered on it
-    QListWidget* m_list;
+    StepsList* m_list;
     CRefundIndicator* m_indicator;
     QToolButton* m_efile;
 };

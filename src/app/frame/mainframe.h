@@ -55,6 +55,8 @@ public:
 
     // The bars. The form bar belongs to the form view's host, which hands it over here.
     void setFormBar(QToolBar* bar, pf::MsgTarget* content);
+    // The form bar's content once it is made (it is made when the bar is first shown).
+    void setFormBarContent(pf::MsgTarget* content) { m_formContent = content; }
     QToolBar* interviewBar() const { return m_interviewBar; }
     QToolBar* explorerBar() const { return m_explorerBar; }
     QToolBar* mainBar() const { return m_mainBar; }

@@ -300,8 +300,19 @@ void CTaxApp::setUpMainFrame() {
 
 void CTaxApp::setUpPanes() {
     CMainFrame& frame = *m_frame;
-    m_windowView = new CWindowView(modules(), *m_history, m_navigation->navigator(), frame.views());
-    frame.views().setPaneView(m_windowView);
+    // The lower panes stay hidden until a question or the History command asks for them: they
+    // are made then, not at start.
+    frame.views().setPaneFactory([this] { return makeWindowView(); });
+    frame.commands().setHandler(cmd::History, [this] {
+        CWindowView* panes = windowView();
+        pf::sendMessage(panes, CWindowView::UM_SHOW_VIEW, 1);
+        pf::sendMessage(panes, CWindowView::UM_SHOW_HISTORY_PANE);
+    });
+}
+
+QWidget* CTaxApp::makeWindowView() {
+    m_windowView =
+        new CWindowView(modules(), *m_history, m_navigation->navigator(), m_frame->views());
     m_windowView->commitMainView = [this] {
         QWidget* main = m_frame->views().mainView();
         if (!ViewManager::storesFields(main))
@@ -309,10 +320,22 @@ void CTaxApp::setUpPanes() {
         return pf::sendMessage(dynamic_cast<pf::MsgTarget*>(main), pf::UM_COMMIT_FIELD, 0, 1) != 0;
     };
     m_windowView->onModified = [this] { m_doc->SetReturnModified(true); };
-    frame.commands().setHandler(cmd::History, [this] {
-        pf::sendMessage(m_windowView, CWindowView::UM_SHOW_VIEW, 1);
-        pf::sendMessage(m_windowView, CWindowView::UM_SHOW_HISTORY_PANE);
-    });
+    if (!m_paneHelpTopic.empty())
+        m_windowView->setHelpTopic(m_paneHelpArchive, m_paneHelpTopic);
+    return m_windowView;
+}
+
+CWindowView* CTaxApp::windowView() {
+    if (!m_windowView && m_frame)
+        m_frame->views().ensurePaneView();
+    return m_windowView;
+}
+
+void CTaxApp::setPaneHelpTopic(const std::string& archive, const std::string& topic) {
+    m_paneHelpArchive = archive;
+    m_paneHelpTopic = topic;
+    if (m_windowView)
+        m_windowView->setHelpTopic(archive, topic);
 }
 
 void CTaxApp::setUpFrameHooks() {

@@ -102,7 +102,12 @@ public:
     AppSeams& seams() override { return m_seams; }
     NavigationCommands* navigation() const { return m_navigation.get(); }
     ReturnOffers* offers() const { return m_offers.get(); }
-    CWindowView* windowView() const { return m_windowView; }
+    // The lower panes, made on first use.
+    CWindowView* windowView();
+    // The lower panes when they exist already, else null.
+    CWindowView* windowViewIfMade() const { return m_windowView; }
+    // The help pane's page; kept for the panes when they are not made yet.
+    void setPaneHelpTopic(const std::string& archive, const std::string& topic);
     RecentFiles* recentFiles() const { return m_recent.get(); }
     // Opens a return as File > Open does, once the field being edited is stored and the
     // changes of the open return are saved or dropped.
@@ -127,6 +132,7 @@ private:
     void announceReturn(bool newReturn);
     void setUpFrameHooks();
     void setUpPanes();
+    QWidget* makeWindowView();
     void writeWelcome();
 
     AppDataFileHost m_fileHost;
@@ -150,6 +156,8 @@ private:
     std::unique_ptr<NavigationCommands> m_navigation;
     std::unique_ptr<RecentFiles> m_recent;
     CWindowView* m_windowView = nullptr;
+    std::string m_paneHelpArchive;
+    std::string m_paneHelpTopic;
     std::unique_ptr<ReturnDataGuard> m_returnGuard;
     std::unique_ptr<PrintCommands> m_printCommands;
     std::unique_ptr<EfileHost> m_efile;

@@ -54,6 +54,12 @@ void ViewManager::setPaneView(QWidget* panes) {
     applyShare();
 }
 
+QWidget* ViewManager::ensurePaneView() {
+    if (!m_panes && m_makePanes)
+        setPaneView(m_makePanes());
+    return m_panes;
+}
+
 QWidget* ViewManager::activeView() const {
     return m_panesActive && m_panes ? m_panes.data() : m_main.data();
 }

@@ -33,7 +33,12 @@ public:
     void setMainView(QWidget* view, CommandTarget* target = nullptr);
     QWidget* mainView() const { return m_main; }
     void setPaneView(QWidget* panes);
+    // The panes view, or null while it has not been needed yet.
     QWidget* paneView() const { return m_panes; }
+    // The panes are made on first use: `make` builds them (and hands them to setPaneView) the
+    // first time ensurePaneView is called.
+    void setPaneFactory(std::function<QWidget*()> make) { m_makePanes = std::move(make); }
+    QWidget* ensurePaneView();
 
     // The view the keyboard focus is in; the main view when the focus is elsewhere.
     QWidget* activeView() const;
@@ -59,6 +64,7 @@ private:
     CommandTable& m_commands;
     QPointer<QWidget> m_main;
     QPointer<QWidget> m_panes;
+    std::function<QWidget*()> m_makePanes;
     CommandTarget* m_mainTarget = nullptr;
     bool m_panesActive = false;
     double m_share = 1.0;

@@ -2,7 +2,6 @@
 
 #include "app/frame/mainframe.h"
 #include "app/frame/taxapp.h"
-#include "app/frame/windowview.h"
 #include "app/help/helpdialog.h"
 #include "app/help/openlink.h"
 #include "app/help/searchhelpdlg.h"
@@ -105,8 +104,7 @@ void HelpHost::SetContext(const std::string& question, const std::string& archiv
         c.instructionsArchive = upperArchive;
         c.instructionsKey = page;
     }
-    if (CWindowView* panes = m_app.windowView())
-        panes->setHelpTopic(HelpArchivePath(archive), topicOf(archive, page));
+    m_app.setPaneHelpTopic(HelpArchivePath(archive), topicOf(archive, page));
 }
 
 } // namespace qv

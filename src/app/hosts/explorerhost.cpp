@@ -113,9 +113,11 @@ void ExplorerHost::wireFormView() {
     FormViewHost* forms = m_app.forms();
     if (!forms)
         return;
-    forms->toolbar()->refundIndicator()->onSummary = [this](bool federal) {
-        if (m_app.seams().showTaxSummary)
-            m_app.seams().showTaxSummary(federal);
+    forms->onToolbarCreated = [this](CFormToolbar& bar) {
+        bar.refundIndicator()->onSummary = [this](bool federal) {
+            if (m_app.seams().showTaxSummary)
+                m_app.seams().showTaxSummary(federal);
+        };
     };
     forms->onViewCreated = [this](CFormsView& view) {
         view.onDetails = [this, &view](CField& field) {

@@ -32,14 +32,30 @@ FormViewHost::FormViewHost(CMainFrame& frame, CModuleList& modules, CTaxDoc* doc
     m_bar->setObjectName(QStringLiteral("FormToolbar"));
     m_bar->setMovable(false);
     m_bar->setFloatable(false);
+    m_bar->hide();
+    frame.setFormBar(m_bar, nullptr);
+    // However the bar comes to show, it never shows empty.
+    m_barShown = QObject::connect(m_bar, &QToolBar::visibilityChanged, m_bar, [this](bool visible) {
+        if (visible)
+            toolbar();
+    });
+    registerCommands(frame.commands());
+}
+
+CFormToolbar* FormViewHost::toolbar() {
+    return m_toolbar ? m_toolbar : makeToolbar();
+}
+
+CFormToolbar* FormViewHost::makeToolbar() {
     m_toolbar = new CFormToolbar;
     m_bar->addWidget(m_toolbar);
-    m_bar->hide();
-    frame.setFormBar(m_bar, m_toolbar);
+    m_frame.setFormBarContent(m_toolbar);
     m_toolbar->onCommand = [this](int id) {
         if (m_view)
             m_view->RunCommand(id);
     };
+    if (m_view)
+        m_toolbar->setView(m_view);
     // The buttons follow their commands' states the way idle-time updates keep bars current.
     m_buttonTimer = new QTimer(m_toolbar);
     m_buttonTimer->setInterval(200);
@@ -48,10 +64,13 @@ FormViewHost::FormViewHost(CMainFrame& frame, CModuleList& modules, CTaxDoc* doc
             m_toolbar->updateButtons([this](int id) { return m_view->IsCommandEnabled(id); });
     });
     m_buttonTimer->start();
-    registerCommands(frame.commands());
+    if (onToolbarCreated)
+        onToolbarCreated(*m_toolbar);
+    return m_toolbar;
 }
 
 FormViewHost::~FormViewHost() {
+    QObject::disconnect(m_barShown);
     delete m_buttonTimer;
     if (m_view) {
         m_view->page()->setShuttingDown(true);
@@ -59,7 +78,8 @@ FormViewHost::~FormViewHost() {
         m_view->onCloseForm = {};
         m_view->onCalculator = {};
     }
-    m_toolbar->onCommand = {};
+    if (m_toolbar)
+        m_toolbar->onCommand = {};
 }
 
 void FormViewHost::registerCommands(CommandTable& commands) {
@@ -86,10 +106,10 @@ CFormsView* FormViewHost::makeView() {
     view->passToPane = [this](long) { RefreshLowerPane(m_frame.views()); };
     if (onViewCreated)
         onViewCreated(*view);
-    m_toolbar->setView(view);
+    CFormToolbar* bar = toolbar();
+    bar->setView(view);
     // Another main view replaces this one without closing it: the bar must not keep it.
     pf::MsgTarget* target = view;
-    CFormToolbar* bar = m_toolbar;
     QObject::connect(view, &QObject::destroyed, bar, [bar, target] {
         if (bar->view() == target)
             bar->setView(nullptr);
@@ -100,9 +120,9 @@ CFormsView* FormViewHost::makeView() {
 }
 
 void FormViewHost::showToolbar(bool on) {
-    m_bar->setVisible(on);
     if (on)
-        m_toolbar->update();
+        toolbar()->update();
+    m_bar->setVisible(on);
 }
 
 void FormViewHost::ShowDefaultForm() {

@@ -45,13 +45,17 @@ public:
     CFormsView* view() const { return m_view; }
     // Told of every form view made, before it shows anything (the dialogs it asks for).
     std::function<void(CFormsView&)> onViewCreated;
-    CFormToolbar* toolbar() const { return m_toolbar; }
+    // The form toolbar, made the first time it is needed (it shows only with a form).
+    CFormToolbar* toolbar();
+    // Told of the form toolbar once it is made.
+    std::function<void(CFormToolbar&)> onToolbarCreated;
 
 private:
     CFormsView* makeView();
     // The place the main view shows: the form view's copy, or the field another view is on.
     FieldRef mainViewRef() const;
     void showToolbar(bool on);
+    CFormToolbar* makeToolbar();
     void registerCommands(CommandTable& commands);
 
     CMainFrame& m_frame;
@@ -63,6 +67,7 @@ private:
     CFormToolbar* m_toolbar = nullptr;
     QPointer<CFormsView> m_view;
     QTimer* m_buttonTimer = nullptr;
+    QMetaObject::Connection m_barShown;
 };
 
 } // namespace qv

@@ -148,7 +148,13 @@ CTaxView* InterviewViewHost::view() {
 }
 
 void InterviewViewHost::ShowPanes(const CTaxView::Panes& panes) {
-    auto* lower = dynamic_cast<CWindowView*>(m_frame.views().paneView());
+    ViewManager& views = m_frame.views();
+    // Panes never made have nothing to hide: the main view keeps the whole height.
+    if (!panes.form && !panes.help && !panes.history && !views.paneView()) {
+        views.setUpperShare(1.0);
+        return;
+    }
+    auto* lower = dynamic_cast<CWindowView*>(views.ensurePaneView());
     if (!lower)
         return;
     // The form pane shows the copy the question works on.
