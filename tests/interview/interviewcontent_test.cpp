@@ -112,6 +112,21 @@ protected:
         in(c, name, element)->SetDate(qv::DayNumber(m, d, y));
         in(c, name, element)->Refresh();
     }
+    // A single filer with one W-2 and nothing the review would raise: the new W-2 copy.
+    CFormCopy* enterSingleFilerWithAW2(CFormCopy* f1040) {
+        text(f1040, "FNAME", "Ann");
+        text(f1040, "LNAME", "Example");
+        text(f1040, "SSN", "123-45-6789");
+        date(f1040, "TPDOB", 3, 4, 1970);
+        in(f1040, "FS")->SetChoice(0);
+        in(f1040, "FS")->Refresh();
+        CFormCopy* w2 = add("USDW2");
+        text(w2, "EMPLOYER", "Acme Tools");
+        text(w2, "EIN", "12-3456789");
+        money(w2, "WAGES", 30000);
+        money(w2, "FEDWH", 3500);
+        return w2;
+    }
 
     // The names of the alerts shown, in order, and where the walk ended.
     std::vector<std::string> walk(InterviewEngine& engine, std::string& endedAt) {
@@ -211,18 +226,7 @@ TEST_F(FederalReview, SixFaultsGiveExactlyTheirSixAlertsEachLeadingToItsField) {
 
 TEST_F(FederalReview, ACleanReturnGoesStraightBackToTheInterview) {
     loadModules();
-    CFormCopy* f1040 = copy("USF1040", 1);
-    text(f1040, "FNAME", "Ann");
-    text(f1040, "LNAME", "Example");
-    text(f1040, "SSN", "123-45-6789");
-    date(f1040, "TPDOB", 3, 4, 1970);
-    in(f1040, "FS")->SetChoice(0);
-    in(f1040, "FS")->Refresh();
-    CFormCopy* w2 = add("USDW2");
-    text(w2, "EMPLOYER", "Acme Tools");
-    text(w2, "EIN", "12-3456789");
-    money(w2, "WAGES", 30000);
-    money(w2, "FEDWH", 3500);
+    enterSingleFilerWithAW2(copy("USF1040", 1));
     copy("USFAudit", 1)->Prepare();
     check("USFAudit", 1, "AllAlerts");
 
@@ -238,17 +242,7 @@ TEST_F(FederalReview, ACleanReturnGoesStraightBackToTheInterview) {
 TEST_F(FederalReview, EachOverriddenAndEstimatedFieldHasItsClearingPageInTheReview) {
     loadModules();
     CFormCopy* f1040 = copy("USF1040", 1);
-    text(f1040, "FNAME", "Ann");
-    text(f1040, "LNAME", "Example");
-    text(f1040, "SSN", "123-45-6789");
-    date(f1040, "TPDOB", 3, 4, 1970);
-    in(f1040, "FS")->SetChoice(0);
-    in(f1040, "FS")->Refresh();
-    CFormCopy* w2 = add("USDW2");
-    text(w2, "EMPLOYER", "Acme Tools");
-    text(w2, "EIN", "12-3456789");
-    money(w2, "WAGES", 30000);
-    money(w2, "FEDWH", 3500);
+    CFormCopy* w2 = enterSingleFilerWithAW2(f1040);
     in(w2, "FEDWH")->SetFlag(FF_ESTIMATED, 1);
     in(w2, "FEDWH")->Refresh();
     in(f1040, "L40")->SetFlag(FF_OVERRIDDEN, 1); // the exemptions typed over

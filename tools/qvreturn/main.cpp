@@ -140,13 +140,21 @@ int cmdSet(qvreturn::ReturnSession& session, const Args& a) {
     return session.save() ? 0 : 1;
 }
 
-int cmdGet(qvreturn::ReturnSession& session, const Args& a) {
+// Opens FILE (a[0]) and finds REF (a[1]): the field, or nullptr once the failure is told.
+CField* openField(qvreturn::ReturnSession& session, const Args& a) {
     if (!session.open(a[0]))
-        return 1;
+        return nullptr;
     std::string error;
     CField* field = findField(session, a[1], error);
     if (!field)
-        return fail(error);
+        fail(error);
+    return field;
+}
+
+int cmdGet(qvreturn::ReturnSession& session, const Args& a) {
+    CField* field = openField(session, a);
+    if (!field)
+        return 1;
     std::printf("%s\n", qvreturn::FieldDisplayText(field).c_str());
     return 0;
 }
@@ -286,15 +294,12 @@ struct Command {
 };
 
 int cmdExplain(qvreturn::ReturnSession& session, const Args& a) {
-    if (!session.open(a[0]))
-        return 1;
-    std::string error;
-    CField* field = findField(session, a[1], error);
+    CField* field = openField(session, a);
     if (!field)
-        return fail(error);
+        return 1;
     // Explanations describe the last calculation; a return read from a file has had none yet.
     field->GetCopy()->GetFormManager()->RecalculateAll();
-    std::string text;
+    std::string text, error;
     if (!qvreturn::LineExplainer(session.modules()).explain(field, text, error))
         return fail(a[1] + ": " + error);
     std::fputs(text.c_str(), stdout);
