@@ -1,10 +1,9 @@
 // Opening the forms explorer to its first paint on a large return: 500 capital gain copies
 // (listed on the right), 50 W-2s and 20 dependents.
-#include "fields/detailsstorehost.h"
-#include "modules/modulelist.h"
 #include "modules/taxmodule.h"
-#include "storage/memdatafile.h"
 #include "views/formsexpview.h"
+
+#include "benchsupport.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>
@@ -32,15 +31,10 @@ void addCopies(CFormManager& fm, const char* form, const char* titleField, int c
 }
 
 void OpenExplorerOnLargeReturn(benchmark::State& state) {
-    CMemDataFile returnFile;
-    CModuleList modules;
-    CDetailsStoreHost store(modules, returnFile);
-    modules.setDetailsStore(&store);
-    modules.setReturnFile(&returnFile);
-    if (modules.LoadModules() != 1 || modules.InitEmptyReturn() != 1) {
-        state.SkipWithError("the federal module does not load");
+    qvbench::LoadedReturn loaded;
+    if (!loaded.load(state))
         return;
-    }
+    CModuleList& modules = loaded.modules;
     CFormManager& fm = *modules.federal()->formManager();
     addCopies(fm, "USDCAPGAIN", "PROPERTY", 500);
     addCopies(fm, "USDW2", "EMPLOYER", 50);
@@ -58,7 +52,6 @@ void OpenExplorerOnLargeReturn(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["listed"] = listed;
-    modules.UnloadAll();
 }
 BENCHMARK(OpenExplorerOnLargeReturn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -1,10 +1,9 @@
 // One full paint of Form 1040 page 1 in a 1280 x 1024 window: the page window's paint with
 // every record of the real layout bound to a filled-in return, the editor on its first box.
-#include "fields/detailsstorehost.h"
-#include "modules/modulelist.h"
 #include "modules/taxmodule.h"
-#include "storage/memdatafile.h"
 #include "views/formpagewnd.h"
+
+#include "benchsupport.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>
@@ -32,15 +31,10 @@ void setText(CFormManager& fm, CFormCopy* copy, const char* name, const char* te
 }
 
 void PaintForm1040PageOne(benchmark::State& state) {
-    CMemDataFile returnFile;
-    CModuleList modules;
-    CDetailsStoreHost store(modules, returnFile);
-    modules.setDetailsStore(&store);
-    modules.setReturnFile(&returnFile);
-    if (modules.LoadModules() != 1 || modules.InitEmptyReturn() != 1) {
-        state.SkipWithError("the federal module does not load");
+    qvbench::LoadedReturn loaded;
+    if (!loaded.load(state))
         return;
-    }
+    CModuleList& modules = loaded.modules;
     CFormManager& fm = *modules.federal()->formManager();
     const int form = fm.FindForm("USF1040");
     CFormCopy* copy = fm.GetFormCopy(form, 1);
@@ -72,22 +66,12 @@ void PaintForm1040PageOne(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["records"] = double(page->records().size());
-    modules.UnloadAll();
 }
 BENCHMARK(PaintForm1040PageOne)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QUORVA_PROGDIR", QV_PROG_DIR, 0);
-    const std::string scratch = QDir::tempPath().toStdString() + "/qv_forms_bench";
-    QDir().mkpath(QString::fromStdString(scratch + "/win"));
-    setenv("QUORVA_SETTINGS", (scratch + "/settings.ini").c_str(), 0);
-    setenv("QUORVA_WINDIR", (scratch + "/win/").c_str(), 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    qvbench::useOwnFolders("qv_forms_bench", QV_BENCH_PROG_DIR);
+    return qvbench::runInApplication(argc, argv);
 }

@@ -1,15 +1,13 @@
 // One Continue from a shown interview page to the next page fully shown: the flow's walk,
 // the set-field lines, the form set-up, the page's preprocessing, parsing and layout, ten
 // controls bound to Form 1040 fields, and one paint of the view.
-#include "fields/detailsstorehost.h"
-#include "modules/modulelist.h"
 #include "modules/taxmodule.h"
-#include "platform/messagebox.h"
 #include "script/interviewengine.h"
 #include "script/interviewflow.h"
 #include "script/modulelistset.h"
-#include "storage/memdatafile.h"
 #include "views/taxview.h"
+
+#include "benchsupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,15 +47,10 @@ void ContinueToNextPage(benchmark::State& state) {
     std::ofstream(scripts + "IV_USBench.ivs") << "<Script>\n"
                                               << Page("A", "B") << Page("B", "A") << "</Script>\n";
 
-    CMemDataFile returnFile;
-    CModuleList modules;
-    CDetailsStoreHost store(modules, returnFile);
-    modules.setDetailsStore(&store);
-    modules.setReturnFile(&returnFile);
-    if (modules.LoadModules() != 1 || modules.InitEmptyReturn() != 1) {
-        state.SkipWithError("the federal module does not load");
+    qvbench::LoadedReturn loaded;
+    if (!loaded.load(state))
         return;
-    }
+    CModuleList& modules = loaded.modules;
     qv::ModuleListSet set(modules);
     InterviewEngine engine(set, scripts);
     InterviewFlow flow(engine, set);
@@ -80,7 +73,6 @@ void ContinueToNextPage(benchmark::State& state) {
         view.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
-    modules.UnloadAll();
 }
 BENCHMARK(ContinueToNextPage)
     ->Unit(benchmark::kMillisecond)
@@ -91,20 +83,6 @@ BENCHMARK(ContinueToNextPage)
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QUORVA_PROGDIR", QV_BENCH_PROG_DIR, 0);
-    const std::string scratch = QDir::tempPath().toStdString() + "/qv_interview_bench";
-    QDir().mkpath(QString::fromStdString(scratch + "/win"));
-    setenv("QUORVA_SETTINGS", (scratch + "/settings.ini").c_str(), 0);
-    setenv("QUORVA_WINDIR", (scratch + "/win/").c_str(), 0);
-    QApplication app(argc, argv);
-    // Nobody can answer a box here: it is reported and answered with its first button.
-    pf::setMessageBoxHandler([](const std::string& text, unsigned, const std::string&) {
-        std::fprintf(stderr, "message box: %s\n", text.c_str());
-        return int(pf::IDOK);
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    qvbench::useOwnFolders("qv_interview_bench", QV_BENCH_PROG_DIR);
+    return qvbench::runInApplication(argc, argv);
 }

@@ -3,16 +3,14 @@
 // the walk so that every Review page lists copies. From the home page, each Continue is timed
 // until the next page is painted; the walk ends where a page comes round again. The figures
 // are the median and the slowest page, with its name; --walk-pages prints every page.
-#include "fields/detailsstorehost.h"
-#include "modules/modulelist.h"
 #include "modules/taxmodule.h"
-#include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "script/interviewengine.h"
 #include "script/interviewflow.h"
 #include "script/modulelistset.h"
-#include "storage/memdatafile.h"
 #include "views/taxview.h"
+
+#include "benchsupport.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>
@@ -193,15 +191,10 @@ void report(benchmark::State& state, const std::vector<Page>& all) {
 
 void ContinueThroughTheInterview(benchmark::State& state) {
     pf::Profile::app().writeString("Modules", "IL", "1");
-    CMemDataFile returnFile;
-    CModuleList modules;
-    CDetailsStoreHost store(modules, returnFile);
-    modules.setDetailsStore(&store);
-    modules.setReturnFile(&returnFile);
-    if (modules.LoadModules() != 1 || modules.InitEmptyReturn() != 1) {
-        state.SkipWithError("the modules do not load");
+    qvbench::LoadedReturn loaded;
+    if (!loaded.load(state))
         return;
-    }
+    CModuleList& modules = loaded.modules;
     if (CTaxModule* il = modules.FindByName("IL"))
         il->SetActive(true);
     enterReturn(*modules.federal()->formManager());
@@ -224,12 +217,8 @@ void ContinueThroughTheInterview(benchmark::State& state) {
         all.insert(all.end(), pages.begin(), pages.end());
         state.counters["pages"] = double(pages.size());
     }
-    if (all.empty()) {
-        modules.UnloadAll();
-        return;
-    }
-    report(state, all);
-    modules.UnloadAll();
+    if (!all.empty())
+        report(state, all);
 }
 // Each iteration one whole walk; the counters cover every page of every walk.
 BENCHMARK(ContinueThroughTheInterview)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -237,12 +226,7 @@ BENCHMARK(ContinueThroughTheInterview)->Unit(benchmark::kMillisecond)->Iteration
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("QUORVA_PROGDIR", QV_BENCH_PROG_DIR, 0);
-    const std::string scratch = QDir::tempPath().toStdString() + "/qv_interview_walk_bench";
-    QDir().mkpath(QString::fromStdString(scratch + "/win"));
-    setenv("QUORVA_SETTINGS", (scratch + "/settings.ini").c_str(), 0);
-    setenv("QUORVA_WINDIR", (scratch + "/win/").c_str(), 0);
+    qvbench::useOwnFolders("qv_interview_walk_bench", QV_BENCH_PROG_DIR);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--walk-pages") == 0) {
             g_printPages = true;
@@ -251,14 +235,5 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    QApplication app(argc, argv);
-    // Nobody can answer a box here: it is reported and answered with its first button.
-    pf::setMessageBoxHandler([](const std::string& text, unsigned, const std::string&) {
-        std::fprintf(stderr, "message box: %s\n", text.c_str());
-        return int(pf::IDOK);
-    });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qvbench::runInApplication(argc, argv);
 }

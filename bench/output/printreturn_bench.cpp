@@ -1,12 +1,11 @@
 // The whole reference return printed to PDF: a married couple with two W-2s, interest, a
 // stock sale and a business, federal and Illinois. Each iteration builds the print list,
 // loads the printing library, draws every page and closes the file, as one print job does.
-#include "fields/detailsstorehost.h"
-#include "modules/modulelist.h"
 #include "modules/taxmodule.h"
 #include "output/printselection.h"
 #include "platform/profile.h"
-#include "storage/memdatafile.h"
+
+#include "benchsupport.h"
 
 #include <quorva/field.h>
 #include <quorva/formcopy.h>
@@ -84,15 +83,11 @@ void PrintReturnToPdf(benchmark::State& state) {
     const std::string pdf = QDir::temp().filePath("qv_output_bench.pdf").toStdString();
     setenv("QUORVA_PRINT_PDF", pdf.c_str(), 1);
     pf::Profile::app().writeString("Modules", "IL", "1");
-    CMemDataFile returnFile;
-    CModuleList modules;
-    CDetailsStoreHost store(modules, returnFile);
-    modules.setDetailsStore(&store);
-    modules.setReturnFile(&returnFile);
-    if (modules.LoadModules() != 1 || modules.InitEmptyReturn() != 1) {
-        state.SkipWithError("the modules do not load");
+    qvbench::LoadedReturn loaded;
+    if (!loaded.load(state))
         return;
-    }
+    CModuleList& modules = loaded.modules;
+    CDetailsStoreHost& store = loaded.store;
     fillReturn(modules);
     int pages = 0;
     for (auto _ : state) {
@@ -109,24 +104,12 @@ void PrintReturnToPdf(benchmark::State& state) {
     state.counters["seconds_per_page"] =
         benchmark::Counter(double(pages) * double(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    modules.UnloadAll();
 }
 BENCHMARK(PrintReturnToPdf)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (!std::getenv("QUORVA_PROGDIR"))
-        setenv("QUORVA_PROGDIR", QV_PROG_DIR, 1);
-    const std::string settings = QDir::temp().filePath("qv_output_bench.ini").toStdString();
-    setenv("QUORVA_SETTINGS", settings.c_str(), 1);
-    const std::string windows = QDir::temp().filePath("qv_output_bench_win/").toStdString();
-    QDir().mkpath(QString::fromStdString(windows));
-    setenv("QUORVA_WINDIR", windows.c_str(), 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    qvbench::useOwnFolders("qv_output_bench", QV_BENCH_PROG_DIR);
+    return qvbench::runInApplication(argc, argv);
 }
