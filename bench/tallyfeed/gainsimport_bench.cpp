@@ -42,15 +42,23 @@ void read(std::string_view text, tf::OfxReader& reader) {
     reader.finish();
 }
 
+using FormManagerPtr = std::unique_ptr<CFormManager, void (*)(CFormManager*)>;
+
+// A new return of the federal module with its default forms, released when it goes.
+FormManagerPtr newReturn() {
+    FormManagerPtr fm(new qv::ModuleFormManager(qv::federalModule()),
+                      [](CFormManager* m) { m->Release(); });
+    fm->Initialize();
+    fm->CreateDefaultForms();
+    return fm;
+}
+
 void ReadAndWriteSales(benchmark::State& state) {
     const int sales = int(state.range(0));
     const std::string text = answer(sales);
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<CFormManager, void (*)(CFormManager*)> fm(
-            new qv::ModuleFormManager(qv::federalModule()), [](CFormManager* m) { m->Release(); });
-        fm->Initialize();
-        fm->CreateDefaultForms();
+        FormManagerPtr fm = newReturn();
         state.ResumeTiming();
         tf::OfxReader reader;
         read(text, reader);
@@ -71,10 +79,7 @@ void ReadAndWriteSalesOneByOne(benchmark::State& state) {
     const std::string text = answer(sales);
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<CFormManager, void (*)(CFormManager*)> fm(
-            new qv::ModuleFormManager(qv::federalModule()), [](CFormManager* m) { m->Release(); });
-        fm->Initialize();
-        fm->CreateDefaultForms();
+        FormManagerPtr fm = newReturn();
         state.ResumeTiming();
         tf::OfxReader reader;
         read(text, reader);
