@@ -1,5 +1,6 @@
 #include "views/explaindlg.h"
 
+#include "core/dialoglook.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
@@ -45,6 +46,7 @@ CExplainDlg::CExplainDlg(TraceLine trace, QWidget* parent)
     connect(close, &QPushButton::clicked, this, [this] { accept(); });
     connect(m_text, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& url) { activateLink(url.toString()); });
+    qv::applyDialogLook(*this);
     resize(680, 440);
     render();
     close->setFocus();

@@ -1,5 +1,6 @@
 #include "app/commands/returnoffers.h"
 
+#include "core/dialoglook.h"
 #include "document/priorimport.h"
 #include "document/taxdoc.h"
 #include "modules/modulelist.h"
@@ -52,6 +53,7 @@ int askNoStateChoice(QWidget* parent) {
         const int r = result;
         QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, r] { dialog.done(r); });
     }
+    applyDialogLook(dialog);
     return pf::execDialog(dialog);
 }
 
