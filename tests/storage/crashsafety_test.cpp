@@ -96,8 +96,13 @@ TEST(CrashSafety, KilledSaveLeavesOldOrNewReturnAndBackup) {
     int seen[2] = {0, 0};
     int midSave = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // At least 30 rounds, and more while fewer than 8 kills have landed inside a save: on a
+    // busy machine the child can be kept from its saves for a while, whatever the delay chosen.
+    constexpr int kInsideSaves = 8;
     int rounds = 0;
-    for (; rounds < 30 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+    for (; (rounds < 30 || midSave < kInsideSaves) && rounds < 150 &&
+           std::chrono::steady_clock::now() < deadline;
+         ++rounds) {
         int ready[2];
         ASSERT_EQ(0, pipe(ready));
         const pid_t child = fork();
@@ -151,7 +156,7 @@ TEST(CrashSafety, KilledSaveLeavesOldOrNewReturnAndBackup) {
         midSave += interrupted ? 1 : 0;
     }
     EXPECT_GE(rounds, 10);
-    EXPECT_GE(midSave, rounds / 4) << "too few kills landed inside a save";
+    EXPECT_GE(midSave, kInsideSaves) << "too few kills landed inside a save";
     std::printf("%d rounds, %d killed inside a save, old/new generation found %d/%d times\n",
                 rounds, midSave, seen[0], seen[1]);
 }
