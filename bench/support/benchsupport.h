@@ -3,6 +3,7 @@
 // What the in-process benchmarks share: the reference modules on a return held in memory, and
 // a run with folders of its own that nobody has to answer.
 
+#include "app/frame/programstyle.h"
 #include "fields/detailsstorehost.h"
 #include "modules/modulelist.h"
 #include "platform/messagebox.h"
@@ -54,10 +55,12 @@ inline void useOwnFolders(const std::string& name, const char* progDir) {
     setenv("QUORVA_WINDIR", (scratch + "/win/").c_str(), 0);
 }
 
-// Runs the benchmarks named on the command line in a QApplication. Nobody can answer a box
-// here: each is reported on standard error and answered with its first button.
+// Runs the benchmarks named on the command line in a QApplication with the program's style.
+// Nobody can answer a box here: each is reported on standard error and answered with its
+// first button.
 inline int runInApplication(int argc, char** argv) {
     QApplication app(argc, argv);
+    qv::ProgramStyle::install();
     pf::setMessageBoxHandler([](const std::string& text, unsigned, const std::string&) {
         std::fprintf(stderr, "message box: %s\n", text.c_str());
         return int(pf::IDOK);

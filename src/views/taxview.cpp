@@ -3,6 +3,7 @@
 #include "core/appseams.h"
 #include "fields/fieldstore.h"
 #include "html/window/htmlwindow.h"
+#include "platform/bandfill.h"
 #include "platform/document.h"
 #include "platform/misc.h"
 #include "platform/text.h"
@@ -23,6 +24,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -156,7 +159,9 @@ void CTaxView::buildLayout() {
     row->addLayout(images);
     row->addWidget(m_page, 1);
     row->addLayout(side);
-    setAutoFillBackground(true);
+    // The tile is the window brush the page's controls inherit; paintEvent covers the view
+    // with it, so Qt need not clear it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette pal = palette();
     pal.setBrush(QPalette::Window, QBrush(qv::interviewBitmap("IDB_GTILE3")));
     setPalette(pal);
@@ -549,6 +554,12 @@ bool CTaxView::moveFocus(QWidget* from, bool backwards) {
         return true;
     }
     return false;
+}
+
+void CTaxView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    for (const QRect& rect : event->region())
+        pf::fillInBands(painter, rect, palette().window());
 }
 
 bool CTaxView::focusNextPrevChild(bool next) {

@@ -143,6 +143,8 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    // The tiled background, painted in bands (see platform/bandfill.h).
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QToolButton* makeButton(const std::string& bitmap, int command, const char* tooltip);

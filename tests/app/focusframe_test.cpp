@@ -1,6 +1,6 @@
 // The keyboard focus shows on every kind of control the program draws or styles, in the
 // program's two focus colours, and the colour chosen keeps its contrast with what is behind.
-#include "app/frame/focusstyle.h"
+#include "app/frame/programstyle.h"
 #include "app/frame/stripbutton.h"
 #include "core/programbitmaps.h"
 #include "html/controls/dibbutton.h"
@@ -138,7 +138,7 @@ const Control kControls[] = {
 };
 
 TEST(FocusFrame, ShowsOnEveryKindOfControl) {
-    qv::FocusStyle::install();
+    qv::ProgramStyle::install();
     for (const Control& c : kControls) {
         SCOPED_TRACE(c.name);
         QWidget window;

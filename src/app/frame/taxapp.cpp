@@ -14,7 +14,7 @@
 #include "app/commands/statemenus.h"
 #include "app/commands/toolcommands.h"
 #include "app/frame/autosaver.h"
-#include "app/frame/focusstyle.h"
+#include "app/frame/programstyle.h"
 #include "app/frame/mainframe.h"
 #include "app/frame/recentfiles.h"
 #include "app/frame/splashwindow.h"
@@ -137,7 +137,7 @@ CMemDataFile& CTaxApp::returnFile() {
 
 bool CTaxApp::InitInstance(const Options& options) {
     m_initialized = true;
-    FocusStyle::install();
+    ProgramStyle::install();
     // 1. Small screens get the main window maximized.
     const pf::Size screen = pf::screenSize();
     m_maximized = screen.width < 801 || screen.height < 601;
