@@ -1,8 +1,11 @@
 // Continue through the whole shipped interview on a realistic return: married filing jointly,
 // three W-2s, two dependents, two interest statements and itemized deductions, entered before
 // the walk so that every Review page lists copies. From the home page, each Continue is timed
-// until the next page is painted; the walk ends where a page comes round again. The figures
-// are the median and the slowest page, with its name; --walk-pages prints every page.
+// until the events it leaves have been handled and the view has painted the next page into
+// its window, as the program shows it; the walk ends where a page comes round again. A page's
+// time is its median over the walks, so that one walk caught by the rest of the machine does
+// not make a page slow. The figures are the median page, the slowest page with its name, and
+// the slowest single visit; --walk-pages prints every visit.
 #include "modules/taxmodule.h"
 #include "platform/profile.h"
 #include "script/interviewengine.h"
@@ -19,7 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QImage>
+#include <QEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -132,20 +136,44 @@ std::string currentName(InterviewEngine& engine) {
     return name;
 }
 
+// Counts the paints of the view and of everything in it.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget& view) : m_view(view) { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget == &m_view || m_view.isAncestorOf(widget))
+                ++paints;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_view;
+};
+
 // Continue after Continue until a page comes round again; each one timed to its paint.
 std::vector<Page> walk(InterviewFlow& flow, InterviewEngine& engine, CTaxView& view) {
-    QImage image(view.size(), QImage::Format_RGB32);
+    PaintCounter counter(view);
     std::vector<Page> pages;
     std::set<std::string> seen = {currentName(engine)};
     while (int(pages.size()) < kMostPages) {
         QElapsedTimer clock;
         clock.start();
         const double cpuStart = threadCpuMs();
+        counter.paints = 0;
         if (!flow.Continue())
             break;
-        QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        view.render(&image);
+        QApplication::processEvents();
+        // A page that changed nothing on the screen is painted all the same.
+        if (counter.paints == 0)
+            view.repaint();
         pages.push_back(
             {currentName(engine), double(clock.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart});
         if (!seen.insert(pages.back().name).second)
@@ -159,30 +187,47 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Median and slowest page, by wall and by CPU time, over every page of every walk.
+// One figure for each page: its median over the walks.
+std::map<std::string, double> pageMedians(const std::vector<Page>& all, double Page::*member) {
+    std::map<std::string, std::vector<double>> visits;
+    for (const Page& p : all)
+        visits[p.name].push_back(p.*member);
+    std::map<std::string, double> result;
+    for (const auto& [name, times] : visits)
+        result[name] = median(times);
+    return result;
+}
+
+std::pair<std::string, double> slowestOf(const std::map<std::string, double>& pages) {
+    const auto it = std::max_element(pages.begin(), pages.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+    });
+    return *it;
+}
+
+// The median page and the slowest page, by wall and by CPU time, and the slowest visit.
 void report(benchmark::State& state, const std::vector<Page>& all) {
     std::vector<double> wall, cpu;
     for (const Page& p : all) {
         wall.push_back(p.ms);
         cpu.push_back(p.cpuMs);
     }
-    const auto slowest = [&](auto member) {
-        return *std::max_element(all.begin(), all.end(), [&](const Page& a, const Page& b) {
-            return a.*member < b.*member;
-        });
-    };
-    const Page& byWall = slowest(&Page::ms);
-    const Page& byCpu = slowest(&Page::cpuMs);
+    const auto [wallName, wallMs] = slowestOf(pageMedians(all, &Page::ms));
+    const auto [cpuName, cpuMs] = slowestOf(pageMedians(all, &Page::cpuMs));
+    const Page& visit = *std::max_element(all.begin(), all.end(),
+                                          [](const Page& a, const Page& b) { return a.ms < b.ms; });
     state.counters["median_ms"] = median(wall);
-    state.counters["slowest_ms"] = byWall.ms;
+    state.counters["slowest_ms"] = wallMs;
+    state.counters["slowest_over_median"] = wallMs / median(wall);
     state.counters["cpu_median_ms"] = median(cpu);
-    state.counters["cpu_slowest_ms"] = byCpu.cpuMs;
-    state.counters["cpu_slowest_over_median"] = byCpu.cpuMs / median(cpu);
+    state.counters["cpu_slowest_ms"] = cpuMs;
+    state.counters["slowest_visit_ms"] = visit.ms;
     std::fprintf(stderr,
-                 "%zu pages; wall median %.2f ms, slowest %s %.2f ms; CPU median %.2f ms, "
-                 "slowest %s %.2f ms\n",
-                 all.size(), median(wall), byWall.name.c_str(), byWall.ms, median(cpu),
-                 byCpu.name.c_str(), byCpu.cpuMs);
+                 "%zu visits; wall: median %.2f ms, slowest page %s %.2f ms (%.2f times the "
+                 "median); CPU: median %.2f ms, slowest page %s %.2f ms; slowest visit %s "
+                 "%.2f ms\n",
+                 all.size(), median(wall), wallName.c_str(), wallMs, wallMs / median(wall),
+                 median(cpu), cpuName.c_str(), cpuMs, visit.name.c_str(), visit.ms);
     if (g_printPages) {
         for (const Page& p : all)
             std::fprintf(stderr, "%8.2f ms wall %8.2f ms CPU  %s\n", p.ms, p.cpuMs, p.name.c_str());

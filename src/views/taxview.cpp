@@ -3,7 +3,6 @@
 #include "core/appseams.h"
 #include "fields/fieldstore.h"
 #include "html/window/htmlwindow.h"
-#include "platform/bandfill.h"
 #include "platform/document.h"
 #include "platform/misc.h"
 #include "platform/text.h"
@@ -558,8 +557,7 @@ bool CTaxView::moveFocus(QWidget* from, bool backwards) {
 
 void CTaxView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    for (const QRect& rect : event->region())
-        pf::fillInBands(painter, rect, palette().window());
+    m_background.paint(painter, event->region(), size(), palette().window());
 }
 
 bool CTaxView::focusNextPrevChild(bool next) {

@@ -3,6 +3,7 @@
 #include "core/commandtable.h"
 #include "core/question.h"
 #include "platform/messages.h"
+#include "platform/tilesheet.h"
 #include "platform/view.h"
 
 #include <QWidget>
@@ -143,7 +144,7 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
-    // The tiled background, painted in bands (see platform/bandfill.h).
+    // The tiled background.
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -185,4 +186,5 @@ private:
     // The shown question's help pages, kept as text: the question itself may leave the stack.
     std::string m_shownAdvisor;
     std::string m_shownTaxGuide;
+    pf::TileSheet m_background;
 };

@@ -73,11 +73,10 @@ QColor TallScrollBar::Ramp::at(int x) const {
 
 TallScrollBar::TallScrollBar(const QStyle& style, const QStyleOptionSlider& bar,
                              const QWidget* widget)
-    : m_bar(bar),
-      m_groove(style.subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarGroove,
-                                    widget)),
-      m_slider(style.subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarSlider,
-                                    widget)),
+    : m_bar(bar), m_groove(style.subControlRect(QStyle::CC_ScrollBar, &bar,
+                                                QStyle::SC_ScrollBarGroove, widget)),
+      m_slider(
+          style.subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarSlider, widget)),
       m_button(buttonColour(bar.palette)), m_outline(outlineColour(bar.palette)) {
     m_grooveRamp = {bar.rect.left(),
                     bar.rect.right(),
@@ -93,8 +92,8 @@ void TallScrollBar::draw(QPainter& painter) {
     if (!groove && !slider)
         return;
     // Without the groove the bar's background shows round the slider.
-    m_image = QImage(m_bar.rect.size(), groove ? QImage::Format_RGB32
-                                               : QImage::Format_ARGB32_Premultiplied);
+    m_image = QImage(m_bar.rect.size(),
+                     groove ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     m_image.fill(Qt::transparent);
     m_bits = m_image.bits();
     if (groove)
@@ -120,8 +119,12 @@ QColor TallScrollBar::grooveAt(int x) const {
 // Across the whole bar, then a faint edge down the groove's left and along its top.
 void TallScrollBar::drawGroove() {
     const QRect& r = m_bar.rect;
+    std::vector<QRgb> pattern;
     for (int x = r.left(); x <= r.right(); ++x)
-        put(x, r.top(), r.bottom(), grooveAt(x));
+        pattern.push_back(grooveAt(x).rgba());
+    for (int y = 0; y < m_image.height(); ++y)
+        std::copy(pattern.begin(), pattern.end(),
+                  reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_image.bytesPerLine()));
     if (m_groove.width() < 3 || m_groove.height() < 4)
         return;
     const QColor faint = withAlpha(m_outline, 40);
@@ -171,29 +174,36 @@ void TallScrollBar::drawSlider() {
     }
 }
 
-QRgb* TallScrollBar::row(int y) {
-    return reinterpret_cast<QRgb*>(m_bits + qsizetype(y) * m_image.bytesPerLine());
-}
-
 void TallScrollBar::put(int x, int top, int bottom, const QColor& colour) {
-    x -= m_bar.rect.left();
-    top = std::max(top - m_bar.rect.top(), 0);
-    bottom = std::min(bottom - m_bar.rect.top(), m_image.height() - 1);
-    if (x < 0 || x >= m_image.width())
-        return;
     const QRgb pixel = colour.rgba();
-    for (int y = top; y <= bottom; ++y)
-        row(y)[x] = pixel;
+    eachPixel(x, top, bottom, [pixel](QRgb& p) { p = pixel; });
 }
 
 void TallScrollBar::lay(int x, int top, int bottom, const QColor& colour) {
+    // The pixels under a line are mostly alike: each new one is mixed once.
+    QRgb under = 0, mixed = 0;
+    bool first = true;
+    eachPixel(x, top, bottom, [&](QRgb& p) {
+        if (first || p != under) {
+            under = p;
+            mixed = mix(colour, p);
+            first = false;
+        }
+        p = mixed;
+    });
+}
+
+template <typename F>
+void TallScrollBar::eachPixel(int x, int top, int bottom, F&& f) {
     x -= m_bar.rect.left();
     top = std::max(top - m_bar.rect.top(), 0);
     bottom = std::min(bottom - m_bar.rect.top(), m_image.height() - 1);
-    if (x < 0 || x >= m_image.width())
+    if (x < 0 || x >= m_image.width() || bottom < top)
         return;
-    for (int y = top; y <= bottom; ++y)
-        row(y)[x] = mix(colour, row(y)[x]);
+    const qsizetype stride = m_image.bytesPerLine();
+    uchar* line = m_bits + qsizetype(top) * stride;
+    for (int y = top; y <= bottom; ++y, line += stride)
+        f(reinterpret_cast<QRgb*>(line)[x]);
 }
 
 } // namespace qv

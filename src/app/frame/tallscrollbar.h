@@ -40,7 +40,9 @@ private:
     // `colour` laid over what the pixels under it hold, in bar coordinates; clipped to the bar.
     void lay(int x, int top, int bottom, const QColor& colour);
     void put(int x, int top, int bottom, const QColor& colour);
-    QRgb* row(int y);
+    // Calls f on each pixel of column x from row `top` to `bottom` that lies in the bar.
+    template <typename F>
+    void eachPixel(int x, int top, int bottom, F&& f);
 
     const QStyleOptionSlider& m_bar;
     QRect m_groove, m_slider;

@@ -118,26 +118,12 @@ std::unique_ptr<CFormControl> CFormControl::create(int token, HtmlDocument* doc,
 
 void CFormControl::adoptWindow(QWidget* window) {
     m_window = window;
-    QWidget* parent = window->parentWidget();
-    // The first child id from 100 that no sibling uses.
-    std::set<int> used;
-    if (parent) {
-        for (QObject* o : parent->children()) {
-            const QVariant id = o->property("controlId");
-            if (id.isValid())
-                used.insert(id.toInt());
-        }
-    }
-    int id = 100;
-    while (used.count(id))
-        ++id;
     // The window draws in the font its size was measured in; bitmap buttons draw their
     // captions in it too unless a page format replaces it.
     const QFont font = pf::screenFont(controlFont());
     window->setFont(font);
     if (auto* button = dynamic_cast<CDIBButton*>(window))
         button->setCaptionFont(font);
-    window->setProperty("controlId", id);
     window->setProperty("qvControl", QVariant::fromValue(static_cast<void*>(this)));
     window->setFocusPolicy(window->focusPolicy() == Qt::NoFocus ? Qt::NoFocus : Qt::StrongFocus);
     window->setGeometry(-1000, -1000, std::max(1, m_width), std::max(1, m_height));
