@@ -1,16 +1,21 @@
-// Tall frames and vertical scroll bars are painted by the program's own fills, not the base
-// style's; they must still look as the base style draws them, in every state a bar takes and
-// over the interview's textured background as over a plain one.
+// Tall frames, vertical scroll bars, edit-box frames and the main window's tool bars are
+// painted by the program's own means, not the base style's; they must still look as the base
+// style draws them, in every state they take and over the interview's textured background as
+// over a plain one.
 #include "app/frame/programstyle.h"
 #include "app/frame/tallscrollbar.h"
 #include "testenv.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
+#include <QStyleOptionToolBar>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,6 +142,79 @@ TEST(ProgramStyle, TallFramesLookAsTheBaseStyleDrawsThem) {
             const Difference d = compare(expected, drawn);
             EXPECT_EQ(d.count, 0) << "first at " << d.first;
         }
+    }
+}
+
+// Edit-box frames come from a kept picture: each size, focus and set of colours its own.
+TEST(ProgramStyle, KeptEditBoxFramesMatchTheBaseStylesForEveryState) {
+    const std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
+    qv::ProgramStyle program;
+    const struct {
+        const char* name;
+        QSize size;
+        bool focus, tiled;
+    } cases[] = {
+        {"plain", {120, 22}, false, false},
+        {"focused", {120, 22}, true, false},
+        {"plain again after focused", {120, 22}, false, false},
+        {"on the interview's tile", {120, 22}, false, true},
+        {"another size", {64, 30}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStyleOptionFrame frame;
+        frame.rect = QRect(QPoint(5, 3), c.size);
+        frame.palette = c.tiled ? tiledPalette() : plainPalette();
+        frame.state = QStyle::State_Enabled | (c.focus ? QStyle::State_HasFocus : QStyle::State());
+        frame.lineWidth = 1;
+        const QSize canvasSize = c.size + QSize(10, 6);
+        QImage expected = canvas(canvasSize), drawn = canvas(canvasSize);
+        {
+            QPainter painter(&expected);
+            base->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &painter);
+        }
+        {
+            QPainter painter(&drawn);
+            program.drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &painter);
+        }
+        const Difference d = compare(expected, drawn);
+        EXPECT_EQ(d.count, 0) << "first at " << d.first;
+    }
+}
+
+TEST(ProgramStyle, MainWindowToolBarsLookAsTheBaseStyleDrawsThem) {
+    const std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
+    qv::ProgramStyle program;
+    QMainWindow window;
+    auto* bar = window.addToolBar(QStringLiteral("Main"));
+    const struct {
+        QStyleOptionToolBar::ToolBarPosition line;
+        QColor window;
+    } cases[] = {
+        {QStyleOptionToolBar::OnlyOne, QApplication::palette().window().color()},
+        {QStyleOptionToolBar::Beginning, QColor(90, 110, 100)},
+        {QStyleOptionToolBar::End, QColor(90, 110, 100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.line));
+        QStyleOptionToolBar option;
+        option.initFrom(bar);
+        option.palette.setColor(QPalette::Window, c.window);
+        option.rect = QRect(0, 0, 640, 32);
+        option.state |= QStyle::State_Horizontal;
+        option.toolBarArea = Qt::TopToolBarArea;
+        option.positionOfLine = c.line;
+        QImage expected = canvas(option.rect.size()), drawn = canvas(option.rect.size());
+        {
+            QPainter painter(&expected);
+            base->drawControl(QStyle::CE_ToolBar, &option, &painter, bar);
+        }
+        {
+            QPainter painter(&drawn);
+            program.drawControl(QStyle::CE_ToolBar, &option, &painter, bar);
+        }
+        const Difference d = compare(expected, drawn);
+        EXPECT_EQ(d.count, 0) << "first at " << d.first;
     }
 }
 
