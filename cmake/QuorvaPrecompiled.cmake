@@ -100,7 +100,7 @@ function(qv_pch_donor out headers pie hidden qt_options)
     endif()
     if(headers STREQUAL "QT" OR headers STREQUAL "TEST")
       target_link_libraries(${donor} PRIVATE
-        Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Network Qt6::Svg)
+        Qt6::Core Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
     endif()
     if(headers STREQUAL "PLAINTEST")
       target_link_libraries(${donor} PRIVATE GTest::gmock GTest::gtest)

@@ -179,6 +179,18 @@ int writeProgramBitmaps(const std::string& folder, qreal devicePixelRatio) {
     return written;
 }
 
+QImage shippedPicture(const std::string& name, const QByteArray& drawing, qreal devicePixelRatio) {
+    return kept(shippedPath(name, drawing, devicePixelRatio), devicePixelRatio);
+}
+
+bool shipPicture(const std::string& folder, const std::string& name, const QByteArray& drawing,
+                 const QImage& image) {
+    const qreal dpr = image.devicePixelRatio();
+    const QString path = pf::toQt(folder) + QLatin1Char('/') + keptName(name, drawing, dpr);
+    keep(path, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    return !kept(path, dpr).isNull();
+}
+
 QPixmap programPixmap(const std::string& name, qreal devicePixelRatio) {
     return QPixmap::fromImage(programImage(name, devicePixelRatio));
 }

@@ -1,6 +1,6 @@
 #include "platform/signedpackage.h"
 
-#include <openssl/evp.h>
+#include "platform/netservices.h"
 
 #include <algorithm>
 #include <array>
@@ -26,45 +26,27 @@ std::uint64_t getInt(const char* at, int bytes) {
     return value;
 }
 
-std::string hex(const unsigned char* bytes, std::size_t size) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < size; ++i) {
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 15];
-    }
-    return out;
-}
-
 bool isHex64(const std::string& s) {
     return s.size() == 64 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-using Digest = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+using Digest = std::unique_ptr<Sha256>;
 
 Digest newDigest() {
-    Digest d(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (d && !EVP_DigestInit_ex(d.get(), EVP_sha256(), nullptr))
-        d.reset();
-    return d;
-}
-
-std::string finish(EVP_MD_CTX* d) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned size = 0;
-    return EVP_DigestFinal_ex(d, digest, &size) ? hex(digest, size) : std::string();
+    NetServices* services = netServices();
+    return services ? services->newSha256() : nullptr;
 }
 
 // Reads `size` bytes into every digest given; false when the file ends first.
-bool hashBytes(std::ifstream& in, std::uint64_t size, EVP_MD_CTX* a, EVP_MD_CTX* b = nullptr) {
+bool hashBytes(std::ifstream& in, std::uint64_t size, Sha256* a, Sha256* b = nullptr) {
     std::array<char, kBlock> block;
     while (size > 0) {
         const std::size_t n = std::size_t(std::min<std::uint64_t>(size, block.size()));
         if (!in.read(block.data(), std::streamsize(n)))
             return false;
-        EVP_DigestUpdate(a, block.data(), n);
+        a->add(block.data(), n);
         if (b)
-            EVP_DigestUpdate(b, block.data(), n);
+            b->add(block.data(), n);
         size -= n;
     }
     return true;
@@ -91,8 +73,8 @@ std::string SignedPackage::sha256Hex(const std::string& bytes) {
     Digest d = newDigest();
     if (!d)
         return {};
-    EVP_DigestUpdate(d.get(), bytes.data(), bytes.size());
-    return finish(d.get());
+    d->add(bytes.data(), bytes.size());
+    return d->hex();
 }
 
 std::string SignedPackage::manifestText(const PackageManifest& manifest, std::uint64_t headBytes,
@@ -144,21 +126,11 @@ bool SignedPackage::parseManifest(const std::string& text, PackageManifest& mani
 }
 
 bool SignedPackage::trustedSignature(const std::string& message, const std::string& signature) {
-    if (signature.size() != kSignatureBytes)
+    NetServices* services = netServices();
+    if (signature.size() != kSignatureBytes || !services)
         return false;
     for (const auto& key : kTrustedKeys) {
-        std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> pkey(
-            EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, key, sizeof key),
-            &EVP_PKEY_free);
-        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(),
-                                                                    &EVP_MD_CTX_free);
-        if (!pkey || !ctx ||
-            EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
-            continue;
-        if (EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()),
-                             signature.size(),
-                             reinterpret_cast<const unsigned char*>(message.data()),
-                             message.size()) == 1)
+        if (services->verifyEd25519(key, message, signature))
             return true;
     }
     return false;
@@ -194,6 +166,8 @@ bool SignedPackage::open(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return fail("it cannot be read");
+    if (!netServices())
+        return fail("its signature cannot be checked: " + netServicesError());
     const std::uint64_t fileSize = std::uint64_t(in.tellg());
     if (fileSize > kMaxPackageBytes)
         return fail("it is larger than any package");
@@ -237,12 +211,12 @@ bool SignedPackage::checkEntries(std::uint64_t entries, std::uint64_t end,
         }
         const std::uint64_t size = getInt(sizeBytes, 8);
         at += 2 + name.size() + 8;
-        EVP_DigestUpdate(head.get(), lengthBytes.data(), 2);
-        EVP_DigestUpdate(head.get(), name.data(), name.size());
-        EVP_DigestUpdate(head.get(), sizeBytes, 8);
+        head->add(lengthBytes.data(), 2);
+        head->add(name.data(), name.size());
+        head->add(sizeBytes, 8);
         Digest own = newDigest();
         if (name != file.name || size != file.size || at > end || size > end - at || !own ||
-            !hashBytes(in, size, head.get(), own.get()) || finish(own.get()) != file.sha256) {
+            !hashBytes(in, size, head.get(), own.get()) || own->hex() != file.sha256) {
             m_error = "its files do not match its manifest";
             return false;
         }
@@ -253,7 +227,7 @@ bool SignedPackage::checkEntries(std::uint64_t entries, std::uint64_t end,
         m_error = "it holds bytes its manifest does not list";
         return false;
     }
-    if (finish(head.get()) != headSha) {
+    if (head->hex() != headSha) {
         m_error = "its bytes are not the ones signed";
         return false;
     }

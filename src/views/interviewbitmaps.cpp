@@ -4,7 +4,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -138,13 +140,61 @@ QPixmap makeImage(const std::string& name) {
     return make(name);
 }
 
+// The version of the drawings above: change it with any of them, so that a program never
+// takes pictures the build drew for another.
+const QByteArray kDrawing = "interview pictures 1";
+
+// Every picture the build draws ahead: the buttons in both sizes, the marks, the badges and
+// the tile. Other names (a page's own images) are drawn when asked for.
+std::vector<std::string> shippedNames() {
+    std::vector<std::string> names;
+    for (const Face& face : kFaces) {
+        names.push_back(face.name);
+        names.push_back(std::string(face.name) + "_M");
+    }
+    for (const char* name :
+         {"IDB_REDALERT", "IDB_YELLOWALERT", "IDB_GREENALERT", "IDB_GTILE3", "IDB_LOGO"})
+        names.push_back(name);
+    return names;
+}
+
+bool isShipped(const std::string& name) {
+    static const std::vector<std::string> names = shippedNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Drawing text loads fonts a start would not need otherwise: a shipped picture is read
+// instead whenever there is one.
+QPixmap shippedOr(const std::string& kind, const std::string& name,
+                  QPixmap (*draw)(const std::string&)) {
+    if (isShipped(name)) {
+        const QImage shipped = shippedPicture(kind + name, kDrawing, 1.0);
+        if (!shipped.isNull())
+            return QPixmap::fromImage(shipped);
+    }
+    return draw(name);
+}
+
 } // namespace
+
+int writeInterviewPictures(const std::string& folder) {
+    int written = 0;
+    for (const std::string& name : shippedNames()) {
+        if (!shipPicture(folder, "IV-IMAGE-" + name, kDrawing, makeImage(name).toImage()))
+            return -1;
+        if (!hasProgramBitmap(name) &&
+            !shipPicture(folder, "IV-BITMAP-" + name, kDrawing, make(name).toImage()))
+            return -1;
+        written += 2;
+    }
+    return written;
+}
 
 QPixmap interviewImage(const std::string& name) {
     static auto* cache = new std::map<std::string, QPixmap>;
     auto it = cache->find(name);
     if (it == cache->end())
-        it = cache->emplace(name, makeImage(name)).first;
+        it = cache->emplace(name, shippedOr("IV-IMAGE-", name, makeImage)).first;
     return it->second;
 }
 
@@ -153,7 +203,10 @@ QPixmap interviewBitmap(const std::string& name) {
     static auto* cache = new std::map<std::string, QPixmap>;
     auto it = cache->find(name);
     if (it == cache->end())
-        it = cache->emplace(name, hasProgramBitmap(name) ? programPixmap(name) : make(name)).first;
+        it = cache
+                 ->emplace(name, hasProgramBitmap(name) ? programPixmap(name)
+                                                        : shippedOr("IV-BITMAP-", name, make))
+                 .first;
     return it->second;
 }
 

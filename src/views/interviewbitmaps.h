@@ -15,4 +15,8 @@ QPixmap interviewBitmap(const std::string& name);
 // A left-hand image of a page (48 by 48): alert marks, a step's numbered badge, the logo.
 QPixmap interviewImage(const std::string& name);
 
+// Draws the pictures above that are drawn in code into `folder` (the build's shipped
+// pictures, see core/programbitmaps.h); the number written, or -1 when one cannot be.
+int writeInterviewPictures(const std::string& folder);
+
 } // namespace qv

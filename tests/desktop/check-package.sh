@@ -8,6 +8,7 @@ trap 'rm -rf "$tmp"' EXIT
 
 cmake --install "$build" --prefix "$tmp/usr" >/dev/null
 for f in bin/quorva02 bin/qvdat lib/quorva02/quorva02 lib/quorva02/libqvplatform.so \
+         lib/quorva02/libqvnet.so \
          lib/quorva02/FEDCALC.so lib/quorva02/FEDERAL.DAT share/applications/quorva02.desktop \
          share/mime/packages/quorva02.xml share/icons/hicolor/scalable/apps/quorva02.svg; do
   [ -e "$tmp/usr/$f" ] || { echo "missing after cmake --install: $f"; exit 1; }

@@ -1,8 +1,10 @@
-// qvbitmaps: draws the program's pictures for the usual screen scales into a folder, where
-// the program finds them instead of drawing them at start-up.
+// qvbitmaps: draws the program's pictures for the usual screen scales, and the interview's
+// pictures drawn in code, into a folder, where the program finds them instead of drawing
+// them at start-up.
 //
 //   qvbitmaps FOLDER        replaces the folder's drawn pictures (*.argb) with fresh ones
 #include "core/programbitmaps.h"
+#include "views/interviewbitmaps.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -27,6 +29,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "qvbitmaps: cannot write the pictures into %s\n", argv[1]);
             return 1;
         }
+    }
+    if (qv::writeInterviewPictures(argv[1]) < 0) {
+        std::fprintf(stderr, "qvbitmaps: cannot write the interview's pictures into %s\n", argv[1]);
+        return 1;
     }
     return 0;
 }
