@@ -140,6 +140,34 @@ QImage tinted(const QImage& source, bool grey, int lighten) {
     return out;
 }
 
+// A button's strip is kept beside its picture under the picture's name and drawing, with the
+// version of the composition below: change it with the composition.
+std::string stripName(const std::string& name) {
+    return name + "-STRIP";
+}
+
+QByteArray stripDrawing(const QByteArray& drawing) {
+    return drawing + "\nbutton strip 1";
+}
+
+QImage composedStrip(QImage face, qreal devicePixelRatio) {
+    // Composed in device pixels; the strip says its ratio once it is done.
+    face.setDevicePixelRatio(1.0);
+    const int w = face.width(), h = face.height();
+    QImage strip(w, h * kButtonStripImages, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    QPainter p(&strip);
+    const int shift = int(devicePixelRatio + 0.5);
+    // Normal; pressed sits one pixel down and right; hover is lit; disabled is grey.
+    p.drawImage(QPoint(0, 0), face);
+    p.drawImage(QPoint(shift, h + shift), face);
+    p.drawImage(QPoint(0, 2 * h), tinted(face, false, 30));
+    p.drawImage(QPoint(0, 3 * h), tinted(face, true, 45));
+    p.end();
+    strip.setDevicePixelRatio(devicePixelRatio);
+    return strip;
+}
+
 using Key = std::pair<std::string, int>;
 
 } // namespace
@@ -171,8 +199,12 @@ int writeProgramBitmaps(const std::string& folder, qreal devicePixelRatio) {
             continue;
         const std::string name = pf::fromQt(file.chopped(4));
         const QString path = dir + QLatin1Char('/') + keptName(name, drawing, devicePixelRatio);
-        keep(path, drawn(svg, devicePixelRatio));
-        if (kept(path, devicePixelRatio).isNull())
+        const QImage image = drawn(svg, devicePixelRatio);
+        keep(path, image);
+        const QString strip = dir + QLatin1Char('/') +
+                              keptName(stripName(name), stripDrawing(drawing), devicePixelRatio);
+        keep(strip, composedStrip(image, devicePixelRatio));
+        if (kept(path, devicePixelRatio).isNull() || kept(strip, devicePixelRatio).isNull())
             return -1;
         ++written;
     }
@@ -201,24 +233,17 @@ bool hasProgramBitmap(const std::string& name) {
 }
 
 QImage programButtonStrip(const std::string& name, qreal devicePixelRatio) {
-    // Composed in device pixels; the strip says its ratio once it is done.
-    QImage face = programImage(name, devicePixelRatio);
-    if (face.isNull())
+    initBitmapResources();
+    QFile resource(resourcePath(name));
+    if (!resource.open(QIODevice::ReadOnly))
         return {};
-    face.setDevicePixelRatio(1.0);
-    const int w = face.width(), h = face.height();
-    QImage strip(w, h * kButtonStripImages, QImage::Format_ARGB32_Premultiplied);
-    strip.fill(Qt::transparent);
-    QPainter p(&strip);
-    const int shift = int(devicePixelRatio + 0.5);
-    // Normal; pressed sits one pixel down and right; hover is lit; disabled is grey.
-    p.drawImage(QPoint(0, 0), face);
-    p.drawImage(QPoint(shift, h + shift), face);
-    p.drawImage(QPoint(0, 2 * h), tinted(face, false, 30));
-    p.drawImage(QPoint(0, 3 * h), tinted(face, true, 45));
-    p.end();
-    strip.setDevicePixelRatio(devicePixelRatio);
-    return strip;
+    const QByteArray drawing = stripDrawing(resource.readAll());
+    const QImage shipped =
+        kept(shippedPath(stripName(name), drawing, devicePixelRatio), devicePixelRatio);
+    if (!shipped.isNull())
+        return shipped;
+    const QImage face = programImage(name, devicePixelRatio);
+    return face.isNull() ? QImage() : composedStrip(face, devicePixelRatio);
 }
 
 } // namespace qv

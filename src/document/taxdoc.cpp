@@ -13,6 +13,7 @@
 #include "platform/messagebox.h"
 #include "platform/misc.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "storage/historyblob.h"
 #include "storage/memdatafile.h"
@@ -170,11 +171,16 @@ bool CTaxDoc::CheckReturnPassword(const std::string& prompt) {
 bool CTaxDoc::OnNewDocument() {
     if (auto* app = qv::AppContext::instance())
         app->setNewReturnFlag(true);
-    qv::settings::writeInt("DATA", "AUTOSAVE", 1);
-    qv::settings::writeString("DATA", "LAST VIEW OPENED", "Interview");
-    qv::settings::writeInt("DATA", "HISTORY INDEX", 0);
-    ClearHistory();
-    m_file.Close(true);
+    {
+        // One write of the settings file for these, not one each (each is two disk syncs);
+        // closing the previous return notes its clean close there too.
+        pf::Profile::Batch batch(pf::Profile::app());
+        qv::settings::writeInt("DATA", "AUTOSAVE", 1);
+        qv::settings::writeString("DATA", "LAST VIEW OPENED", "Interview");
+        qv::settings::writeInt("DATA", "HISTORY INDEX", 0);
+        ClearHistory();
+        m_file.Close(true);
+    }
     const std::string scratch = ScratchPath();
     if (m_file.Create(scratch) != 1 || !m_modules.InitEmptyReturn()) {
         pf::messageBox(kCannotCreate, pf::MB_OK | pf::MB_ICONEXCLAMATION);

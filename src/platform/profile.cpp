@@ -158,7 +158,7 @@ bool Profile::writeString(const std::string& section, const std::string& entry,
     if (m_settings->contains(key) && textOf(m_settings->value(key)) == value)
         return m_settings->status() == QSettings::NoError;
     m_settings->setValue(key, toQt(value));
-    m_settings->sync();
+    written();
     return m_settings->status() == QSettings::NoError;
 }
 
@@ -202,7 +202,7 @@ bool Profile::deleteEntry(const std::string& section, const std::string& entry) 
     if (!has(section, entry))
         return true;
     m_settings->remove(toQt(storedKey(section, entry)));
-    m_settings->sync();
+    written();
     return m_settings->status() == QSettings::NoError;
 }
 
@@ -210,12 +210,30 @@ bool Profile::deleteSection(const std::string& section) {
     if (splitSection(section).empty() || !hasSection(section))
         return true;
     m_settings->remove(toQt(storedGroup(section)));
-    m_settings->sync();
+    written();
     return m_settings->status() == QSettings::NoError;
 }
 
 void Profile::sync() {
     m_settings->sync();
+}
+
+void Profile::written() {
+    if (m_batches > 0)
+        m_unwritten = true;
+    else
+        m_settings->sync();
+}
+
+Profile::Batch::Batch(Profile& profile) : m_profile(profile) {
+    ++m_profile.m_batches;
+}
+
+Profile::Batch::~Batch() {
+    if (--m_profile.m_batches == 0 && m_profile.m_unwritten) {
+        m_profile.m_unwritten = false;
+        m_profile.m_settings->sync();
+    }
 }
 
 } // namespace pf

@@ -42,10 +42,28 @@ public:
     bool deleteSection(const std::string& section);
     void sync();
 
+    // While a batch is open, writes change the settings in memory only; the file is written,
+    // once, when the outermost batch ends. A crash in between loses only the batch's writes.
+    class PF_EXPORT Batch final {
+    public:
+        explicit Batch(Profile& profile);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Profile& m_profile;
+    };
+
 private:
+    // Writes the file now, or when the open batch ends.
+    void written();
+
     std::string storedKey(const std::string& section, const std::string& entry) const;
     std::string storedGroup(const std::string& section) const;
     std::unique_ptr<QSettings> m_settings;
+    int m_batches = 0;
+    bool m_unwritten = false;
 };
 
 } // namespace pf

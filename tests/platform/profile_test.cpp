@@ -115,3 +115,29 @@ TEST(Profile, OnlyAChangedValueRewritesTheFile) {
     EXPECT_NE(inodeOf(path), written);
     EXPECT_EQ(Profile(path).getInt("data", "closed", -1), 0);
 }
+
+// The file is rewritten (a new inode each time) once for a batch, when its outermost scope
+// ends; inside, reads see the batch's writes.
+TEST(Profile, ABatchOfWritesRewritesTheFileOnceAtItsEnd) {
+    const std::string path = qvtest::env().settings;
+    Profile p(path);
+    ASSERT_TRUE(p.writeInt("Data", "Autosave", 0));
+    const ino_t before = inodeOf(path);
+    {
+        Profile::Batch outer(p);
+        {
+            Profile::Batch inner(p);
+            EXPECT_TRUE(p.writeInt("DATA", "AUTOSAVE", 1));
+            EXPECT_TRUE(p.writeString("Data", "Last View Opened", "Interview"));
+        }
+        EXPECT_TRUE(p.deleteEntry("Data", "Missing"));
+        EXPECT_TRUE(p.writeInt("Data", "History Index", 0));
+        EXPECT_EQ(p.getInt("data", "autosave", -1), 1);
+        EXPECT_EQ(inodeOf(path), before);
+    }
+    EXPECT_NE(inodeOf(path), before);
+    const Profile reread(path);
+    EXPECT_EQ(reread.getInt("data", "autosave", -1), 1);
+    EXPECT_EQ(reread.getString("data", "last view opened"), "Interview");
+    EXPECT_EQ(reread.getInt("data", "history index", -1), 0);
+}
