@@ -377,6 +377,25 @@ TEST(ProgramBitmaps, ShippedPicturesAreUsedAndDamagedOnesDrawnAfresh) {
     EXPECT_EQ(redrawn.size(), qv::programImage("IDB_BTNREFUND", 1.0).size() * 3);
 }
 
+// A toolbar button's strip comes composed from the build; without it the program composes
+// the same strip from the picture.
+TEST(ProgramBitmaps, ShippedButtonStripsAreTheComposedOnes) {
+    const QString shipped = QString::fromStdString(qvtest::env().progDir) + "bitmaps";
+    QFile::remove(shipped); // the link to the build's own pictures, which stay untouched
+    ASSERT_FALSE(QFileInfo::exists(shipped));
+    ASSERT_GT(qv::writeProgramBitmaps(shipped.toStdString(), 2.0), 0);
+    const QStringList strips = QDir(shipped).entryList({"IDB_MTSAVE-STRIP@200-*.argb"});
+    ASSERT_EQ(strips.size(), 1);
+    const QImage fromTheBuild = qv::programButtonStrip("IDB_MTSAVE", 2.0);
+    ASSERT_EQ(fromTheBuild.height(),
+              qv::programImage("IDB_MTSAVE", 2.0).height() * qv::kButtonStripImages);
+    ASSERT_TRUE(QFile::remove(shipped + "/" + strips.front()));
+    const QImage composed = qv::programButtonStrip("IDB_MTSAVE", 2.0);
+    EXPECT_EQ(composed.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              fromTheBuild.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(composed.devicePixelRatio(), fromTheBuild.devicePixelRatio());
+}
+
 // The whole program with its modules; the offers after an open switched on.
 class FrameAppTest : public ::testing::Test {
 protected:
