@@ -72,6 +72,12 @@ OutsideWindow::OutsideWindow(const QString& title) : m_status(new QLabel(this)) 
 
 void OutsideWindow::say(const std::string& text) {
     m_status->setText(QString::fromStdString(text));
+    // A longer message wraps onto more lines than the window was made for: it grows to show
+    // them all.
+    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                     : sizeHint().height();
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void OutsideWindow::listenForRaise() {

@@ -2,6 +2,7 @@
 // downloader's and updater's command lines, the one-window rule, the notice at start, and the
 // journey from the lookup to a New Hampshire module in the Select State dialog without a
 // restart.
+#include "outsidewindow.h"
 #include "statedownloadservice.h"
 #include "statepackage.h"
 #include "testenv.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -436,3 +438,16 @@ TEST_F(StateDownloadTest, ReleasedStateIsDownloadedInstalledAndOfferedWithoutARe
 }
 
 } // namespace
+
+// The downloader's and updater's window grows with a message that wraps onto more lines, so
+// that a failure is read whole.
+TEST(OutsideWindowTest, ALongerMessageIsShownWhole) {
+    OutsideWindow window(QStringLiteral("Check for Quorva Updates"));
+    window.say("Checking for updates...");
+    window.show();
+    QApplication::processEvents();
+    window.say("The update could not be downloaded. The service could not be reached: the "
+               "connection was refused. Check your connection to the Internet, then try again.");
+    QApplication::processEvents();
+    EXPECT_GE(window.height(), window.layout()->totalHeightForWidth(window.width()));
+}
