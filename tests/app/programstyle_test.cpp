@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,24 @@ QImage canvas(const QSize& size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(200, 190, 160));
     return image;
+}
+
+// Draws with the base style and with the program's on two like canvases and compares them.
+void expectSameAsBase(const QSize& size,
+                      const std::function<void(const QStyle&, QPainter&)>& draw) {
+    const std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
+    qv::ProgramStyle program;
+    QImage expected = canvas(size), drawn = canvas(size);
+    {
+        QPainter painter(&expected);
+        draw(*base, painter);
+    }
+    {
+        QPainter painter(&drawn);
+        draw(program, painter);
+    }
+    const Difference d = compare(expected, drawn);
+    EXPECT_EQ(d.count, 0) << "first at " << d.first;
 }
 
 QStyleOptionSlider verticalBar(int height, int maximum, int pageStep, int value,
@@ -121,8 +140,6 @@ TEST(ProgramStyle, TallScrollBarsLookAsTheBaseStyleDrawsThem) {
 }
 
 TEST(ProgramStyle, TallFramesLookAsTheBaseStyleDrawsThem) {
-    const std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
-    qv::ProgramStyle program;
     for (const bool tiled : {false, true}) {
         for (const QSize size : {QSize(300, 40), QSize(300, 500)}) {
             SCOPED_TRACE(std::string(tiled ? "tiled " : "plain ") + std::to_string(size.height()));
@@ -130,25 +147,15 @@ TEST(ProgramStyle, TallFramesLookAsTheBaseStyleDrawsThem) {
             frame.rect = QRect(QPoint(0, 0), size);
             frame.palette = tiled ? tiledPalette() : plainPalette();
             frame.state = QStyle::State_Enabled;
-            QImage expected = canvas(size), drawn = canvas(size);
-            {
-                QPainter painter(&expected);
-                base->drawPrimitive(QStyle::PE_Frame, &frame, &painter);
-            }
-            {
-                QPainter painter(&drawn);
-                program.drawPrimitive(QStyle::PE_Frame, &frame, &painter);
-            }
-            const Difference d = compare(expected, drawn);
-            EXPECT_EQ(d.count, 0) << "first at " << d.first;
+            expectSameAsBase(size, [&](const QStyle& style, QPainter& painter) {
+                style.drawPrimitive(QStyle::PE_Frame, &frame, &painter);
+            });
         }
     }
 }
 
 // Edit-box frames come from a kept picture: each size, focus and set of colours its own.
 TEST(ProgramStyle, KeptEditBoxFramesMatchTheBaseStylesForEveryState) {
-    const std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
-    qv::ProgramStyle program;
     const struct {
         const char* name;
         QSize size;
@@ -167,24 +174,13 @@ TEST(ProgramStyle, KeptEditBoxFramesMatchTheBaseStylesForEveryState) {
         frame.palette = c.tiled ? tiledPalette() : plainPalette();
         frame.state = QStyle::State_Enabled | (c.focus ? QStyle::State_HasFocus : QStyle::State());
         frame.lineWidth = 1;
-        const QSize canvasSize = c.size + QSize(10, 6);
-        QImage expected = canvas(canvasSize), drawn = canvas(canvasSize);
-        {
-            QPainter painter(&expected);
-            base->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &painter);
-        }
-        {
-            QPainter painter(&drawn);
-            program.drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &painter);
-        }
-        const Difference d = compare(expected, drawn);
-        EXPECT_EQ(d.count, 0) << "first at " << d.first;
+        expectSameAsBase(c.size + QSize(10, 6), [&](const QStyle& style, QPainter& painter) {
+            style.drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &painter);
+        });
     }
 }
 
 TEST(ProgramStyle, MainWindowToolBarsLookAsTheBaseStyleDrawsThem) {
-    const std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
-    qv::ProgramStyle program;
     QMainWindow window;
     auto* bar = window.addToolBar(QStringLiteral("Main"));
     const struct {
@@ -204,17 +200,9 @@ TEST(ProgramStyle, MainWindowToolBarsLookAsTheBaseStyleDrawsThem) {
         option.state |= QStyle::State_Horizontal;
         option.toolBarArea = Qt::TopToolBarArea;
         option.positionOfLine = c.line;
-        QImage expected = canvas(option.rect.size()), drawn = canvas(option.rect.size());
-        {
-            QPainter painter(&expected);
-            base->drawControl(QStyle::CE_ToolBar, &option, &painter, bar);
-        }
-        {
-            QPainter painter(&drawn);
-            program.drawControl(QStyle::CE_ToolBar, &option, &painter, bar);
-        }
-        const Difference d = compare(expected, drawn);
-        EXPECT_EQ(d.count, 0) << "first at " << d.first;
+        expectSameAsBase(option.rect.size(), [&](const QStyle& style, QPainter& painter) {
+            style.drawControl(QStyle::CE_ToolBar, &option, &painter, bar);
+        });
     }
 }
 
