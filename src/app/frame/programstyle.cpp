@@ -1,5 +1,6 @@
 #include "app/frame/programstyle.h"
 
+#include "app/frame/baselook.h"
 #include "app/frame/tallscrollbar.h"
 #include "platform/bandfill.h"
 #include "platform/focusframe.h"
@@ -24,13 +25,9 @@ bool isTall(const QRect& rect) {
     return rect.height() >= 3 * pf::kFillBandRows;
 }
 
-// The base style's frame colour: its outline, a shade lighter; translucent black over a
-// textured background, whose colour it cannot know.
+// The base style's frame colour: its outline, a shade lighter.
 QColor frameOutline(const QPalette& palette) {
-    const QColor outline = palette.window().style() == Qt::TexturePattern
-                               ? QColor(0, 0, 0, 160)
-                               : palette.window().color().darker(140);
-    return outline.lighter(108);
+    return baseOutline(palette).lighter(108);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/frame/tallscrollbar.h"
 
+#include "app/frame/baselook.h"
 #include "platform/bandfill.h"
 
 #include <QPainter>
@@ -17,14 +18,6 @@ QColor buttonColour(const QPalette& palette) {
     QColor colour = palette.button().color();
     colour = colour.lighter(100 + std::max(1, (180 - qGray(colour.rgb())) / 6));
     colour.setHsv(colour.hue(), int(colour.saturation() * 0.75), colour.value());
-    return colour;
-}
-
-QColor outlineColour(const QPalette& palette) {
-    QColor colour = palette.window().style() == Qt::TexturePattern
-                        ? QColor(0, 0, 0, 160)
-                        : palette.window().color().darker(140);
-    colour.setAlpha(180);
     return colour;
 }
 
@@ -77,7 +70,7 @@ TallScrollBar::TallScrollBar(const QStyle& style, const QStyleOptionSlider& bar,
                                                 QStyle::SC_ScrollBarGroove, widget)),
       m_slider(
           style.subControlRect(QStyle::CC_ScrollBar, &bar, QStyle::SC_ScrollBarSlider, widget)),
-      m_button(buttonColour(bar.palette)), m_outline(outlineColour(bar.palette)) {
+      m_button(buttonColour(bar.palette)), m_outline(withAlpha(baseOutline(bar.palette), 180)) {
     m_grooveRamp = {bar.rect.left(),
                     bar.rect.right(),
                     {{0.0, m_button.darker(107)},

@@ -183,23 +183,15 @@ std::int64_t QtHttpExchange::contentLength() const {
     return ok ? n : -1;
 }
 
-bool QtHttpExchange::readLine(std::string& line) {
+bool QtHttpExchange::nextPiece(const std::function<bool(QNetworkReply&, bool)>& take) {
     while (m_failure == HttpFailure::None && m_reply && stillGoing()) {
         checkSize();
         if (m_failure != HttpFailure::None)
             break;
         QNetworkReply& reply = *m_reply;
         const bool ended = reply.isFinished();
-        // After a failure the bytes left without a line end are a piece of a line, not one.
-        const bool whole = !ended || reply.error() == QNetworkReply::NoError;
-        if (reply.canReadLine() || (ended && whole && reply.bytesAvailable() > 0)) {
-            QByteArray bytes = ended && !reply.canReadLine() ? reply.readAll() : reply.readLine();
-            m_received += bytes.size();
-            while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-                bytes.chop(1);
-            line.assign(bytes.constData(), std::size_t(bytes.size()));
+        if (take(reply, ended))
             return true;
-        }
         if (ended) {
             m_failure = failureOf(reply.error());
             if (m_failure == HttpFailure::Other)
@@ -211,28 +203,30 @@ bool QtHttpExchange::readLine(std::string& line) {
     return false;
 }
 
+bool QtHttpExchange::readLine(std::string& line) {
+    return nextPiece([&](QNetworkReply& reply, bool ended) {
+        // After a failure the bytes left without a line end are a piece of a line, not one.
+        const bool whole = !ended || reply.error() == QNetworkReply::NoError;
+        if (!reply.canReadLine() && !(ended && whole && reply.bytesAvailable() > 0))
+            return false;
+        QByteArray bytes = ended && !reply.canReadLine() ? reply.readAll() : reply.readLine();
+        m_received += bytes.size();
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        line.assign(bytes.constData(), std::size_t(bytes.size()));
+        return true;
+    });
+}
+
 bool QtHttpExchange::read(std::string& piece) {
-    while (m_failure == HttpFailure::None && m_reply && stillGoing()) {
-        checkSize();
-        if (m_failure != HttpFailure::None)
-            break;
-        QNetworkReply& reply = *m_reply;
-        const bool ended = reply.isFinished();
-        if (reply.bytesAvailable() > 0 && (!ended || reply.error() == QNetworkReply::NoError)) {
-            const QByteArray bytes = reply.read(64 * 1024);
-            m_received += bytes.size();
-            piece.assign(bytes.constData(), std::size_t(bytes.size()));
-            return true;
-        }
-        if (ended) {
-            m_failure = failureOf(reply.error());
-            if (m_failure == HttpFailure::Other)
-                m_detail = reply.errorString().toStdString();
-            break;
-        }
-        waitForProgress();
-    }
-    return false;
+    return nextPiece([&](QNetworkReply& reply, bool ended) {
+        if (reply.bytesAvailable() <= 0 || (ended && reply.error() != QNetworkReply::NoError))
+            return false;
+        const QByteArray bytes = reply.read(64 * 1024);
+        m_received += bytes.size();
+        piece.assign(bytes.constData(), std::size_t(bytes.size()));
+        return true;
+    });
 }
 
 void QtHttpExchange::close() {

@@ -6,6 +6,8 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 
+#include <functional>
+
 class QNetworkReply;
 
 namespace pf {
@@ -37,6 +39,10 @@ private:
     // Fails the exchange when it was stopped or is past its deadline; true when it goes on.
     bool stillGoing();
     void checkSize();
+    // Waits for the next piece of the answer and hands the reply to `take`, which takes a
+    // piece and says true, or says false when none is ready yet; false at the end of the
+    // answer or on a failure.
+    bool nextPiece(const std::function<bool(QNetworkReply&, bool ended)>& take);
 
     QNetworkAccessManager m_manager;
     QElapsedTimer m_clock; // since the request went out
