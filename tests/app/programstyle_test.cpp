@@ -110,6 +110,7 @@ TEST(ProgramStyle, TallScrollBarsLookAsTheBaseStyleDrawsThem) {
         {"long page, top", 600, 2000, 500, 0, {}, false},
         {"long page, middle", 600, 2000, 500, 900, {}, true},
         {"short page, end", 130, 100, 400, 100, {}, false},
+        {"a short list's bar", 70, 12, 4, 5, {}, false},
         {"slider under the mouse", 400, 1000, 300, 350, QStyle::State_MouseOver, true},
         {"slider held down", 400, 1000, 300, 700, QStyle::State_Sunken, false},
     };
@@ -141,7 +142,7 @@ TEST(ProgramStyle, TallScrollBarsLookAsTheBaseStyleDrawsThem) {
 
 TEST(ProgramStyle, TallFramesLookAsTheBaseStyleDrawsThem) {
     for (const bool tiled : {false, true}) {
-        for (const QSize size : {QSize(300, 40), QSize(300, 500)}) {
+        for (const QSize size : {QSize(300, 40), QSize(300, 74), QSize(300, 500)}) {
             SCOPED_TRACE(std::string(tiled ? "tiled " : "plain ") + std::to_string(size.height()));
             QStyleOption frame;
             frame.rect = QRect(QPoint(0, 0), size);

@@ -8,6 +8,7 @@
 #include "fields/fieldedit.h"
 #include "fields/messageballoon.h"
 #include "html/bound/boundformcontrol.h"
+#include "html/bound/copylistbox.h"
 #include "html/bound/taxbuttonformcontrol.h"
 #include "html/bound/taxcheckboxformcontrol.h"
 #include "html/bound/taxcomboboxformcontrol.h"
@@ -25,7 +26,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -452,10 +452,10 @@ TEST_F(BoundControls, CopyListCreatesReviewsAndDeletesCopies) {
     EXPECT_EQ(list->entries()[0].label, "Form W-2 USDW2 - Acme");
     EXPECT_EQ(list->entries()[1].label, "Form W-2 USDW2 - Untitled Copy");
     EXPECT_EQ(list->entries()[2].label, "New Copy");
-    auto* tree = static_cast<QTreeWidget*>(list->window());
-    ASSERT_EQ(tree->topLevelItemCount(), 1);
-    EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
-    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 3);
+    auto* box = static_cast<qv::CopyListBox*>(list->window());
+    EXPECT_EQ(box->rowText(0), QStringLiteral("Form W-2 USDW2"));
+    EXPECT_TRUE(box->isExpanded());
+    EXPECT_EQ(box->childCount(), 3);
 
     QTest::mouseClick(host->control<CTaxButtonFormControl>(1)->window(), Qt::LeftButton);
     ASSERT_EQ(host->questions.size(), 1u);
@@ -464,7 +464,7 @@ TEST_F(BoundControls, CopyListCreatesReviewsAndDeletesCopies) {
     EXPECT_EQ(host->commands.back(), "NEWFORM|IV_USStep3_NewWages");
 
     // Review wants a copy item: the root asks nothing.
-    tree->setCurrentItem(tree->topLevelItem(0));
+    box->setCurrentRow(0);
     QTest::mouseClick(host->control<CTaxButtonFormControl>(2)->window(), Qt::LeftButton);
     EXPECT_EQ(host->questions.size(), 1u);
     ASSERT_TRUE(list->selectCopy(b->GetCopyNumber()));
@@ -495,7 +495,7 @@ TEST_F(BoundControls, CopyListCreatesReviewsAndDeletesCopies) {
     EXPECT_EQ(1, returnFile.Exists(other));
     EXPECT_GT(host->modified, modifiedBefore);
     ASSERT_EQ(list->entries().size(), 2u);
-    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(box->childCount(), 2);
     EXPECT_EQ(host->commands.back(), "DELETEFORM|");
 
     // A required copy stays.

@@ -20,9 +20,10 @@ namespace qv {
 namespace {
 
 // Shorter shapes never reach the thread pool (see platform/bandfill.h) and keep the base
-// style's own drawing.
+// style's own drawing. A one-pixel outline is two spans on each row, so a frame or a scroll
+// bar's groove half as high as a fill gets there.
 bool isTall(const QRect& rect) {
-    return rect.height() >= 3 * pf::kFillBandRows;
+    return 2 * rect.height() >= 3 * pf::kFillBandRows;
 }
 
 // The base style's frame colour: its outline, a shade lighter.

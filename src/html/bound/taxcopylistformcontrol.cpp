@@ -4,6 +4,7 @@
 #include "fields/deletedlg.h"
 #include "fields/fielddetails.h"
 #include "fields/parentdialog.h"
+#include "html/bound/copylistbox.h"
 #include "html/parser/htmldocument.h"
 #include "html/parser/htmltokens.h"
 #include "html/window/htmlwindow.h"
@@ -17,7 +18,6 @@
 #include <quorva/formmanager.h>
 
 #include <QKeyEvent>
-#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -32,9 +32,9 @@ std::string formatted(const char* pattern, const std::string& label) {
 }
 
 // Tab moves through the page; the focus is noted.
-class TreeKeys final : public QObject {
+class ListKeys final : public QObject {
 public:
-    TreeKeys(CTaxCopyListFormControl* control, QObject* owner)
+    ListKeys(CTaxCopyListFormControl* control, QObject* owner)
         : QObject(owner), m_control(control) {}
 
 protected:
@@ -84,16 +84,14 @@ CFormManager* CTaxCopyListFormControl::manager() const {
     return m_doc ? m_doc->formManager() : nullptr;
 }
 
-QTreeWidget* CTaxCopyListFormControl::tree() const {
-    return static_cast<QTreeWidget*>(m_window);
+qv::CopyListBox* CTaxCopyListFormControl::list() const {
+    return static_cast<qv::CopyListBox*>(m_window);
 }
 
 QWidget* CTaxCopyListFormControl::makeWindow(QWidget* parent) {
-    auto* t = new QTreeWidget(parent);
-    t->setHeaderHidden(true);
-    t->setRootIsDecorated(true);
-    t->installEventFilter(new TreeKeys(this, t));
-    return t;
+    auto* box = new qv::CopyListBox(parent);
+    box->installEventFilter(new ListKeys(this, box));
+    return box;
 }
 
 void CTaxCopyListFormControl::fill() {
@@ -132,44 +130,40 @@ void CTaxCopyListFormControl::fill() {
             m_entries.push_back({"New Copy", 0});
         }
     }
-    QTreeWidget* t = tree();
-    if (!t)
+    qv::CopyListBox* box = list();
+    if (!box)
         return;
-    t->clear();
-    if (m_root.empty())
+    if (m_root.empty()) {
+        box->clear();
         return;
-    auto* root = new QTreeWidgetItem(t, QStringList(pf::toQt(m_root)));
-    root->setData(0, Qt::UserRole, 0);
-    for (const Entry& e : m_entries) {
-        auto* item = new QTreeWidgetItem(root, QStringList(pf::toQt(e.label)));
-        item->setData(0, Qt::UserRole, e.copyNumber);
     }
-    root->setExpanded(true);
+    std::vector<qv::CopyListBox::Row> rows;
+    rows.reserve(m_entries.size());
+    for (const Entry& e : m_entries)
+        rows.push_back({pf::toQt(e.label), e.copyNumber});
+    box->setRows(pf::toQt(m_root), std::move(rows));
 }
 
 int CTaxCopyListFormControl::selectedCopyNumber() const {
-    QTreeWidget* t = tree();
-    QTreeWidgetItem* item = t ? t->currentItem() : nullptr;
-    if (!item || !item->parent())
-        return 0;
-    return item->data(0, Qt::UserRole).toInt();
+    qv::CopyListBox* box = list();
+    return box ? box->copyNumberAt(box->currentRow()) : 0;
 }
 
 std::string CTaxCopyListFormControl::selectedLabel() const {
-    QTreeWidget* t = tree();
-    QTreeWidgetItem* item = t ? t->currentItem() : nullptr;
-    return item ? pf::fromQt(item->text(0)) : std::string();
+    qv::CopyListBox* box = list();
+    return box ? pf::fromQt(box->rowText(box->currentRow())) : std::string();
 }
 
 bool CTaxCopyListFormControl::selectCopy(int copyNumber) {
-    QTreeWidget* t = tree();
-    if (!t || !t->topLevelItem(0))
+    qv::CopyListBox* box = list();
+    if (!box || box->isEmpty())
         return false;
-    QTreeWidgetItem* root = t->topLevelItem(0);
-    for (int i = 0; i < root->childCount(); ++i) {
-        if (root->child(i)->data(0, Qt::UserRole).toInt() == copyNumber &&
-            (copyNumber != 0 || root->child(i)->text(0) == QLatin1String("New Copy"))) {
-            t->setCurrentItem(root->child(i));
+    // The children are shown while the root is expanded.
+    box->setExpanded(true);
+    for (int row = 1; row < box->rowCount(); ++row) {
+        if (box->copyNumberAt(row) == copyNumber &&
+            (copyNumber != 0 || box->rowText(row) == QLatin1String("New Copy"))) {
+            box->setCurrentRow(row);
             return true;
         }
     }

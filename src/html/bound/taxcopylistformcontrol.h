@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-class QTreeWidget;
+namespace qv {
+class CopyListBox;
+}
 
 // INPUT TYPE=copylist: the copies of a form (FORM=) or of a child form under the page's
-// copy (CHILDFORM=) as a tree under one root, with "New Copy" while there is room for
+// copy (CHILDFORM=) as a list under one root, with "New Copy" while there is room for
 // another. Push buttons named NEWFORM, REVIEWFORM and DELETEFORM of the same page form act
 // on it.
 class CTaxCopyListFormControl final : public qv::BoundFormControl {
@@ -45,7 +47,7 @@ protected:
     void created() override { fill(); }
 
 private:
-    QTreeWidget* tree() const;
+    qv::CopyListBox* list() const;
     CFormManager* manager() const;
     int m_kindIndex = 0;
     int m_module = 1;
