@@ -81,7 +81,7 @@ QString qtFamily(const std::string& face) {
 QFont makeFont(const LogFont& lf, int pixels) {
     QFont font(qtFamily(lf.faceName));
     font.setKerning(false);
-    font.setStyleStrategy(QFont::PreferAntialias);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferNoShaping));
     font.setHintingPreference(QFont::PreferFullHinting);
     font.setPixelSize(pixels);
     if (lf.height > 0) {

@@ -22,6 +22,7 @@
 #include "platform/recordingdc.h"
 #include "platform/screenfont.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -337,6 +338,13 @@ TEST_F(BoundControls, CheckFieldsAndChoiceListsStoreOnEveryChange) {
 
     QComboBox* combo = status->combo();
     ASSERT_EQ(combo->count(), 5);
+    // Typing completes through the control, not a completer; the drop-down, built when first
+    // opened, lists every choice.
+    EXPECT_EQ(combo->completer(), nullptr);
+    combo->showPopup();
+    EXPECT_TRUE(combo->view()->isVisible());
+    EXPECT_EQ(combo->view()->model()->rowCount(), 5);
+    combo->hidePopup();
     combo->setFocus();
     QTest::keyClicks(combo->lineEdit(), "he");
     CField* fs = field("USF1040", 1, "FS");

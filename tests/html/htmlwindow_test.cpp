@@ -310,6 +310,34 @@ TEST(HtmlWindow, ResizingRewrapsTheText) {
     EXPECT_GT(s->lines().size(), wide);
 }
 
+// A page taller than the window is laid out for the width its scroll bar leaves, and a short
+// page after it for the whole width again: no line runs under the bar, none wraps early.
+TEST(HtmlWindow, PagesAreLaidOutForTheWidthTheScrollBarLeaves) {
+    Host host;
+    host.showActive();
+    std::string wide = "<p>";
+    for (int i = 0; i < 12; ++i)
+        wide += "wrapping words ";
+    for (const int paragraphs : {1, 60, 1}) {
+        SCOPED_TRACE(paragraphs);
+        ASSERT_TRUE(host.page->LoadText(wide + manyParagraphs(paragraphs)));
+        QApplication::processEvents();
+        const bool scrolls = paragraphs > 1;
+        EXPECT_EQ(host.page->verticalScrollBar()->maximum() > 0, scrolls);
+        const int viewport = host.page->viewport()->width();
+        EXPECT_EQ(viewport < host.page->contentsRect().width(), scrolls);
+        EXPECT_LE(host.page->contentWidth(), viewport);
+        EXPECT_EQ(host.page->horizontalScrollBar()->maximum(), 0);
+        // The same page laid out afresh at this width wraps the same.
+        const auto* first = qvtest::sections(host.page->document().body())[0];
+        const std::size_t lines = first->lines().size();
+        host.page->resize(host.page->width() - 1, host.page->height());
+        host.page->resize(host.page->width() + 1, host.page->height());
+        QApplication::processEvents();
+        EXPECT_EQ(qvtest::sections(host.page->document().body())[0]->lines().size(), lines);
+    }
+}
+
 TEST(HtmlWindow, PrintsPagesWithHeaderAndNumbers) {
     Host host;
     host.page->LoadText("<title>Report</title>" + manyParagraphs(80) + "<page>last");

@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyle>
 
 namespace {
@@ -61,13 +63,27 @@ private:
     CTaxComboBoxFormControl* m_control;
 };
 
+// The box completes what is typed itself (complete()), so it has no completer. Making a box
+// editable the usual way builds its drop-down list at once and a completer to throw away, more
+// than all the rest of a page with one list: the edit is handed in already holding a stand-in
+// completer, which it gives back at once, and the drop-down is built when first opened.
+void makeEditable(QComboBox& box) {
+    static QPointer<QCompleter> standIn;
+    if (!standIn)
+        standIn = new QCompleter(qApp);
+    auto* edit = new QLineEdit(&box);
+    edit->setPalette(box.palette());
+    edit->setCompleter(standIn);
+    box.setLineEdit(edit);
+    box.setCompleter(nullptr);
+}
+
 } // namespace
 
 QWidget* CTaxComboBoxFormControl::makeWindow(QWidget* parent) {
     auto* c = new QComboBox(parent);
-    c->setEditable(true);
+    makeEditable(*c);
     c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
     m_filling = true;
     for (int i = 0; i < m_field->GetChoiceCount(); ++i)
         c->addItem(pf::toQt(choiceText(*m_field, i)));

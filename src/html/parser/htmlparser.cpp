@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 using namespace qv;
 
@@ -120,6 +122,27 @@ const AttrEntry kAttrs[] = {
     {"ROCOLOR", 171},     {"ROLLOVER", 172},     {"DISABLE", 173},  {"FOCUS", 174},
     {"SETFOCUS", 175},    {"TRANSPCOLOR", 176},  {"REG", 177},      {"DISABLED", 178},
 };
+
+// Every tag and attribute name is looked up by name; the first entry of a name wins.
+template <typename Entry, std::size_t N>
+std::unordered_map<std::string_view, const Entry*> indexByName(const Entry (&entries)[N]) {
+    std::unordered_map<std::string_view, const Entry*> index;
+    for (const Entry& e : entries)
+        index.try_emplace(e.name, &e);
+    return index;
+}
+
+const TagEntry* findTag(const std::string& name) {
+    static const auto index = indexByName(kTags);
+    const auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
+}
+
+const AttrEntry* findAttr(const std::string& name) {
+    static const auto index = indexByName(kAttrs);
+    const auto it = index.find(name);
+    return it == index.end() ? nullptr : it->second;
+}
 
 // Latin-1 entity names from code 160 up; null where a code has no name.
 const char* const kLatin1[] = {
@@ -361,14 +384,11 @@ void HtmlParser::readTag() {
         advance();
     }
     m_tok = tok::UNKNOWN;
-    for (const TagEntry& t : kTags) {
-        if (name == t.name) {
-            if (!end)
-                m_tok = t.start;
-            else if (t.end >= 0)
-                m_tok = t.end;
-            break;
-        }
+    if (const TagEntry* t = findTag(name)) {
+        if (!end)
+            m_tok = t->start;
+        else if (t->end >= 0)
+            m_tok = t->end;
     }
     if (name == "H") {
         m_level = 0;
@@ -398,13 +418,8 @@ void HtmlParser::readAttributes(bool keep) {
             advance();
         }
         HtmlAttribute attr;
-        attr.id = att::UNKNOWN;
-        for (const AttrEntry& a : kAttrs) {
-            if (name == a.name) {
-                attr.id = a.id;
-                break;
-            }
-        }
+        const AttrEntry* known = findAttr(name);
+        attr.id = known ? known->id : att::UNKNOWN;
         attr.num = attr.id == att::BORDER ? 1 : 0;
         skipWhitespace();
         if (m_ch == '=') {

@@ -366,14 +366,12 @@ void HtmlWindow::createLinkWindows() {
 
 void HtmlWindow::relayout() {
     pf::Dc dc;
-    const int width = std::max(1, viewport()->width() - 16);
-    m_doc.Layout(dc, width, 4);
-    if (!m_doc.body().empty()) {
-        m_contentWidth = m_doc.contentWidth() + 16;
-        m_contentHeight = m_doc.contentHeight() + 8;
-    } else {
-        m_contentWidth = m_contentHeight = 0;
-    }
+    layoutAt(dc, viewport()->width());
+    // A page that brings the vertical scroll bar (or sends it away) is laid out at once at the
+    // width the bar leaves it, so that its controls are placed once, not again when the bar
+    // comes and the viewport is resized.
+    if (const int settled = settledViewportWidth(); settled != m_layoutWidth)
+        layoutAt(dc, settled);
     m_doc.PlaceControls(8, 4);
     updateScrollBars();
     positionControls();
@@ -402,8 +400,40 @@ void HtmlWindow::updateScrollBars() {
     verticalScrollBar()->setSingleStep(std::max(1, h / 10));
 }
 
+void HtmlWindow::layoutAt(pf::Dc& dc, int viewportWidth) {
+    m_layoutWidth = viewportWidth;
+    m_doc.Layout(dc, std::max(1, viewportWidth - 16), 4);
+    if (!m_doc.body().empty()) {
+        m_contentWidth = m_doc.contentWidth() + 16;
+        m_contentHeight = m_doc.contentHeight() + 8;
+    } else {
+        m_contentWidth = m_contentHeight = 0;
+    }
+}
+
+// The scroll area shows its vertical bar, beside the viewport, when the range set for the page
+// is not empty. A style whose bars lie over the viewport never changes its width.
+int HtmlWindow::settledViewportWidth() const {
+    const QScrollBar* bar = verticalScrollBar();
+    const int width = viewport()->width();
+    if (verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded ||
+        bar->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar))
+        return width;
+    const int extent = bar->sizeHint().width();
+    const bool shown = width + extent <= contentsRect().width();
+    const bool needed = m_contentHeight > viewport()->height();
+    if (shown == needed)
+        return width;
+    return needed ? width - extent : width + extent;
+}
+
+// Only a new width changes the layout; a new height moves the scroll range alone.
 void HtmlWindow::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    if (viewport()->width() == m_layoutWidth) {
+        updateScrollBars();
+        return;
+    }
     relayout();
 }
 

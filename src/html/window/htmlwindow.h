@@ -138,6 +138,11 @@ protected:
 private:
     bool loadBytes(const std::string& text);
     void relayout();
+    // Lays the page out for a viewport this wide.
+    void layoutAt(pf::Dc& dc, int viewportWidth);
+    // The viewport's width once the vertical scroll bar has come or gone for the page as laid
+    // out.
+    int settledViewportWidth() const;
     void updateScrollBars();
     // Moves the controls' windows to their laid-out places under the current scroll.
     void positionControls();
@@ -171,6 +176,7 @@ private:
     std::string m_title;
     int m_contentWidth = 0;
     int m_contentHeight = 0;
+    int m_layoutWidth = -1; // the viewport width of the last layout
     int m_textScale = 12;
     qv::Colour m_defaultText = qv::paletteRgb(0, 0, 0);
     qv::Colour m_background = qv::paletteRgb(255, 255, 255);
