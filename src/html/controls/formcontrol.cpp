@@ -121,7 +121,8 @@ void CFormControl::adoptWindow(QWidget* window) {
     // The window draws in the font its size was measured in; bitmap buttons draw their
     // captions in it too unless a page format replaces it.
     const QFont font = pf::screenFont(controlFont());
-    window->setFont(font);
+    if (window->font() != font)
+        window->setFont(font);
     if (auto* button = dynamic_cast<CDIBButton*>(window))
         button->setCaptionFont(font);
     window->setProperty("qvControl", QVariant::fromValue(static_cast<void*>(this)));

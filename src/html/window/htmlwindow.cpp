@@ -16,6 +16,7 @@
 #include "platform/dc.h"
 #include "platform/misc.h"
 #include "platform/profile.h"
+#include "platform/screenfont.h"
 #include "platform/text.h"
 #include "script/modulelistset.h"
 #include "script/moduleset.h"
@@ -61,6 +62,9 @@ HtmlWindow::HtmlWindow(QWidget* parent) : QAbstractScrollArea(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // The controls' windows are made in the viewport and take their font from it, so that
+    // none needs a font change of its own: a choice list builds its whole drop-down on one.
+    viewport()->setFont(pf::screenFont(CFormControl::controlFont()));
     m_balloonWnd = new CMessageBalloon(this, 1001);
     m_balloonWnd->setObjectName(QStringLiteral("balloon1001"));
     m_balloonWnd->SetShowWithoutFocus(true);
