@@ -339,8 +339,9 @@ TEST_F(BoundControls, CheckFieldsAndChoiceListsStoreOnEveryChange) {
     QComboBox* combo = status->combo();
     ASSERT_EQ(combo->count(), 5);
     // Typing completes through the control, not a completer; the drop-down, built when first
-    // opened, lists every choice.
+    // opened (not with the page), lists every choice.
     EXPECT_EQ(combo->completer(), nullptr);
+    EXPECT_EQ(combo->findChild<QAbstractItemView*>(), nullptr);
     combo->showPopup();
     EXPECT_TRUE(combo->view()->isVisible());
     EXPECT_EQ(combo->view()->model()->rowCount(), 5);
