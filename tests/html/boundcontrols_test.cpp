@@ -9,12 +9,14 @@
 #include "fields/messageballoon.h"
 #include "html/bound/boundformcontrol.h"
 #include "html/bound/copylistbox.h"
+#include "html/bound/radiobuttonshelf.h"
 #include "html/bound/taxbuttonformcontrol.h"
 #include "html/bound/taxcheckboxformcontrol.h"
 #include "html/bound/taxcomboboxformcontrol.h"
 #include "html/bound/taxcopylistformcontrol.h"
 #include "html/bound/taxedit.h"
 #include "html/bound/taxeditformcontrol.h"
+#include "html/bound/taxradiobutton.h"
 #include "html/bound/taxradiobuttonformcontrol.h"
 #include "html/controls/dibbutton.h"
 #include "html/window/htmlwindow.h"
@@ -359,6 +361,63 @@ TEST_F(BoundControls, CheckFieldsAndChoiceListsStoreOnEveryChange) {
     QTest::mouseClick(plain->window(), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_TRUE(plain->checked());
     EXPECT_EQ(plain->value(), "On");
+}
+
+// A page's radio windows are kept for the pages after it: a kept window serves its new
+// control alone, in its first state; one handed back takes no part in the page being built.
+TEST_F(BoundControls, RadioWindowsOfAClearedPageServeTheNextPage) {
+    field("USF1040", 1, "TPBLIND")->SetChecked(1);
+    load("<input field=USF1040.TP65 text=\"65 or older\">"
+         "<input field=USF1040.SP65 text=Spouse disabled>");
+    QWidget* first = host->control<CTaxRadioButtonFormControl>(0)->window();
+    QWidget* second = host->control<CTaxRadioButtonFormControl>(1)->window();
+    ASSERT_TRUE(first && second);
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_TRUE(field("USF1040", 1, "TP65")->IsSet());
+
+    // Cleared while the next page is built: its windows are not taken yet.
+    load("<input field=USF1040.TPDEPENDENT text=Dependent>");
+    QWidget* third = host->control<CTaxRadioButtonFormControl>(0)->window();
+    EXPECT_NE(third, first);
+    EXPECT_NE(third, second);
+    // As the event loop does when it comes round.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    load("<input field=USF1040.TPBLIND text=Blind><input field=USF1040.SPBLIND text=\"Spouse "
+         "blind\">");
+    auto* blind = host->control<CTaxRadioButtonFormControl>(0);
+    auto* spouseBlind = host->control<CTaxRadioButtonFormControl>(1);
+    const std::vector<QWidget*> kept = {first, second, third};
+    for (auto* control : {blind, spouseBlind}) {
+        auto* button = static_cast<CTaxRadioButton*>(control->window());
+        EXPECT_NE(std::find(kept.begin(), kept.end(), button), kept.end());
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_FALSE(button->hovering());
+        EXPECT_EQ(CFormControl::fromWindow(button), control);
+    }
+    EXPECT_TRUE(blind->checked());
+    EXPECT_TRUE(static_cast<QAbstractButton*>(blind->window())->isChecked());
+    EXPECT_FALSE(static_cast<QAbstractButton*>(spouseBlind->window())->isChecked());
+    EXPECT_EQ(static_cast<QAbstractButton*>(spouseBlind->window())->text(), "Spouse blind");
+    // A click sets the new control's field, not the one the window served before.
+    QTest::mouseClick(spouseBlind->window(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_TRUE(field("USF1040", 1, "SPBLIND")->IsSet());
+    EXPECT_TRUE(field("USF1040", 1, "TP65")->IsSet());
+    EXPECT_FALSE(field("USF1040", 1, "SP65")->IsSet());
+    // Each window stands once on the page.
+    EXPECT_NE(blind->window(), spouseBlind->window());
+}
+
+// However many radio windows a page had, only so many are kept.
+TEST_F(BoundControls, TheRadioShelfKeepsABoundedNumber) {
+    std::string html;
+    for (int i = 0; i < 80; ++i)
+        html += "<input field=USF1040.TP65 text=Box>";
+    load(html);
+    load("<p>None here.");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(host->page->radioShelf().ready(), qv::RadioButtonShelf::kMostKept);
 }
 
 TEST_F(BoundControls, PushButtonsSendTheirCommandsAndScripts) {

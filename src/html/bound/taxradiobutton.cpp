@@ -12,6 +12,13 @@ CTaxRadioButton::CTaxRadioButton(CTaxRadioButtonFormControl* control, HtmlWindow
     setAutoExclusive(false);
 }
 
+void CTaxRadioButton::reset() {
+    setDown(false);
+    setChecked(false);
+    setEnabled(true);
+    resetLook();
+}
+
 void CTaxRadioButton::nextCheckState() {
     // The control decides: a radio of a group only checks, a lone check field toggles.
     if (m_control)

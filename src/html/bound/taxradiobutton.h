@@ -10,6 +10,9 @@ class CTaxRadioButton final : public CDIBButton {
 public:
     CTaxRadioButton(CTaxRadioButtonFormControl* control, HtmlWindow* page, QWidget* parent);
     void detach() { m_control = nullptr; }
+    // A window kept from an earlier page takes up a new control: its first state again.
+    void attach(CTaxRadioButtonFormControl* control) { m_control = control; }
+    void reset();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

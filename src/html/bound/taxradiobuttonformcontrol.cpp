@@ -1,5 +1,6 @@
 #include "html/bound/taxradiobuttonformcontrol.h"
 
+#include "html/bound/radiobuttonshelf.h"
 #include "html/bound/taxradiobutton.h"
 #include "html/layout/pageform.h"
 #include "html/parser/htmldocument.h"
@@ -20,9 +21,16 @@ CTaxRadioButtonFormControl::CTaxRadioButtonFormControl(int token, HtmlDocument* 
                       : qv::findAttribute(attrs, qv::att::CHECKED) != nullptr),
       m_checked(m_initial) {}
 
+// The window goes to the page's shelf for a later page, rather than away.
 CTaxRadioButtonFormControl::~CTaxRadioButtonFormControl() {
-    if (CTaxRadioButton* b = button())
-        b->detach();
+    CTaxRadioButton* b = button();
+    if (!b)
+        return;
+    b->detach();
+    if (HtmlWindow* p = page(); p && b->parentWidget() == p->viewport()) {
+        p->radioShelf().handBack(b);
+        m_window = nullptr;
+    }
 }
 
 CTaxRadioButton* CTaxRadioButtonFormControl::button() const {
@@ -30,7 +38,11 @@ CTaxRadioButton* CTaxRadioButtonFormControl::button() const {
 }
 
 QWidget* CTaxRadioButtonFormControl::makeWindow(QWidget* parent) {
-    auto* b = new CTaxRadioButton(this, page(), parent);
+    CTaxRadioButton* b = page() ? page()->radioShelf().take(parent) : nullptr;
+    if (b)
+        b->attach(this);
+    else
+        b = new CTaxRadioButton(this, page(), parent);
     b->setStrip(qv::ButtonStrip("IDB_TAXRADIO", std::string(), 2),
                 (1u << CDIBButton::Normal) | (1u << CDIBButton::Pressed));
     b->setCaption(attributeText(qv::att::TEXT));

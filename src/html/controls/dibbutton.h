@@ -44,6 +44,13 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
+    // The caption's colours and the pointer's hover as a new button has them.
+    void resetLook() {
+        m_colour = QColor(0, 0, 0);
+        m_hoverColour = QColor(128, 0, 0);
+        m_hover = false;
+        setAttribute(Qt::WA_UnderMouse, false);
+    }
 
     Kind m_kind;
     HtmlWindow* m_page;

@@ -6,6 +6,7 @@
 #include "fields/fieldedit.h"
 #include "fields/messageballoon.h"
 #include "html/bound/boundformcontrol.h"
+#include "html/bound/radiobuttonshelf.h"
 #include "html/bound/taxedit.h"
 #include "html/bound/taxeditformcontrol.h"
 #include "html/controls/formcontrol.h"
@@ -60,6 +61,7 @@ HtmlWindow::HtmlWindow(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_radioShelf = new qv::RadioButtonShelf(this);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The controls' windows are made in the viewport and take their font from it, so that

@@ -26,12 +26,19 @@ class Dc;
 // The child window that shows one page: loads it from a file, a string or a help-archive
 // topic, lays it out for its width, paints and scrolls it, moves the keyboard focus over its
 // links and reports activated links to the window that contains it, and prints it.
+namespace qv {
+class RadioButtonShelf;
+}
+
 class HtmlWindow final : public QAbstractScrollArea, public pf::MsgTarget, public CFieldEditHost {
 public:
     static constexpr unsigned WM_NEXTDLGCTL = 0x28;
 
     explicit HtmlWindow(QWidget* parent = nullptr);
     ~HtmlWindow() override;
+
+    // The radio windows of cleared pages, for the pages that follow.
+    qv::RadioButtonShelf& radioShelf() { return *m_radioShelf; }
 
     bool LoadFile(const std::string& path);
     bool LoadText(const std::string& text);
@@ -176,7 +183,8 @@ private:
     std::string m_title;
     int m_contentWidth = 0;
     int m_contentHeight = 0;
-    int m_layoutWidth = -1; // the viewport width of the last layout
+    int m_layoutWidth = -1;             // the viewport width of the last layout
+    qv::RadioButtonShelf* m_radioShelf; // a child of this window
     int m_textScale = 12;
     qv::Colour m_defaultText = qv::paletteRgb(0, 0, 0);
     qv::Colour m_background = qv::paletteRgb(255, 255, 255);
