@@ -185,19 +185,17 @@ int IniFile::getInt(const std::string& section, const std::string& key, int def)
     return end == begin ? def : int(v);
 }
 
-bool IniFile::writeString(const std::string& section, const std::string& key,
-                          const std::string& value) {
-    if (!validName(section, false) || !validName(key, true))
-        return false;
-    if (isReadOnly(m_path))
-        return false;
+namespace {
+
+// Sets one key in the lines read from the file; false when the line already says so.
+bool setKey(std::vector<Line>& lines, const std::string& section, const std::string& key,
+            const std::string& value) {
     // A line break inside a value would start a new line of the file.
     std::string v = value;
     for (char& c : v) {
         if (c == '\r' || c == '\n')
             c = ' ';
     }
-    std::vector<Line> lines = readLines(m_path);
     const std::string eol = lineBreakOf(lines);
     if (!lines.empty() && lines.back().eol.empty())
         lines.back().eol = eol;
@@ -210,9 +208,8 @@ bool IniFile::writeString(const std::string& section, const std::string& key,
         // The key keeps its spelling and everything before '=' as written.
         Line& line = lines[*at];
         std::string text = line.text.substr(0, parse(line.text).eq + 1) + v;
-        // The same line again: the file stays as it is, without a rewrite and its sync.
         if (text == line.text)
-            return true;
+            return false;
         line.text = std::move(text);
     } else {
         // New keys go after the section's last line that is not blank.
@@ -221,7 +218,32 @@ bool IniFile::writeString(const std::string& section, const std::string& key,
             --insert;
         lines.insert(lines.begin() + std::ptrdiff_t(insert), Line{trim(key) + "=" + v, eol});
     }
-    return writeLines(m_path, lines);
+    return true;
+}
+
+} // namespace
+
+bool IniFile::writeString(const std::string& section, const std::string& key,
+                          const std::string& value) {
+    return writeStrings(section, {{key, value}});
+}
+
+bool IniFile::writeStrings(const std::string& section,
+                           const std::vector<std::pair<std::string, std::string>>& entries) {
+    if (!validName(section, false))
+        return false;
+    for (const auto& entry : entries) {
+        if (!validName(entry.first, true))
+            return false;
+    }
+    if (isReadOnly(m_path))
+        return false;
+    std::vector<Line> lines = readLines(m_path);
+    bool changed = false;
+    for (const auto& [key, value] : entries)
+        changed = setKey(lines, section, key, value) || changed;
+    // Lines that already say so leave the file as it is, without a rewrite and its sync.
+    return !changed || writeLines(m_path, lines);
 }
 
 std::vector<std::string> IniFile::keys(const std::string& section) const {

@@ -3,6 +3,7 @@
 #include "platform/pfexport.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pf {
@@ -21,6 +22,9 @@ public:
                           const std::string& def = {}) const;
     int getInt(const std::string& section, const std::string& key, int def) const;
     bool writeString(const std::string& section, const std::string& key, const std::string& value);
+    // Several keys of one section in one rewrite of the file; none when one name is refused.
+    bool writeStrings(const std::string& section,
+                      const std::vector<std::pair<std::string, std::string>>& entries);
     // Key names of a section and the section names, in file order and stored spelling.
     std::vector<std::string> keys(const std::string& section) const;
     std::vector<std::string> sections() const;

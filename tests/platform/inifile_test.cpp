@@ -73,6 +73,31 @@ TEST(IniFile, WritesChangeOnlyWhatTheyMust) {
     EXPECT_EQ(ini.sections(), (std::vector<std::string>{"Quorva02", "VersionInfo"}));
 }
 
+// Several keys in one rewrite: each set as a write of its own would set it, and a refused
+// name writes none of them.
+TEST(IniFile, SeveralKeysOfASectionInOneWrite) {
+    const std::string path = qvtest::env().root + "test.ini";
+    qvtest::writeFile(path, kFixture);
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeStrings("quorva02", {{"INSTALLDIR", "/srv"}, {"Final", "1"}}));
+    ASSERT_TRUE(ini.writeStrings("Fresh", {{"A", "1"}, {"B", "2"}}));
+    EXPECT_EQ(qvtest::readFile(path), "; written by hand\r\n"
+                                      "[Quorva02]\r\n"
+                                      "InstallDir =/srv\r\n"
+                                      "Command=run --opt=a b  \r\n"
+                                      "Quoted=\"  padded  \"\r\n"
+                                      "Final=1\r\n"
+                                      "\r\n"
+                                      "[VersionInfo]\r\n"
+                                      "Build=12\r\n"
+                                      "[Fresh]\r\n"
+                                      "A=1\r\n"
+                                      "B=2\r\n");
+    const std::string before = qvtest::readFile(path);
+    EXPECT_FALSE(ini.writeStrings("Fresh", {{"A", "changed"}, {"bad=name", "x"}}));
+    EXPECT_EQ(qvtest::readFile(path), before);
+}
+
 TEST(IniFile, LineBreaksAndRefusedWrites) {
     const std::string path = qvtest::env().root + "new.ini";
     IniFile ini(path);

@@ -225,8 +225,8 @@ void CTaxApp::announceReturn(bool newReturn) {
 
 void CTaxApp::writeIniEntries() {
     pf::IniFile ini = pf::IniFile::inWinDir("QUORVA02.INI");
-    ini.writeString("Quorva02", "Maindir", withoutTrailingSlash(pf::progDir()));
-    ini.writeString("Quorva02", "Final", "1");
+    ini.writeStrings("Quorva02",
+                     {{"Maindir", withoutTrailingSlash(pf::progDir())}, {"Final", "1"}});
 }
 
 bool CTaxApp::makeAutoBackupFolder() {
