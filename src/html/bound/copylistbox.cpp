@@ -218,7 +218,7 @@ void CopyListBox::drawArrow(QPainter& painter, const QRect& rect) const {
     option.state |= QStyle::State_Item | QStyle::State_Children;
     if (m_expanded)
         option.state |= QStyle::State_Open;
-    if (m_current == 0)
+    if (m_current == 0 && m_selected)
         option.state |= QStyle::State_Selected;
     style()->drawPrimitive(QStyle::PE_IndicatorBranch, &option, &painter, this);
 }
