@@ -103,6 +103,7 @@ std::unique_ptr<CFormControl> CFormControl::create(int token, HtmlDocument* doc,
     if (!control)
         return nullptr;
     if (doc && doc->window) {
+        doc->window->useControlFont();
         if (QWidget* w = control->makeWindow(doc->window->viewport()))
             control->adoptWindow(w);
     }

@@ -64,9 +64,6 @@ HtmlWindow::HtmlWindow(QWidget* parent) : QAbstractScrollArea(parent) {
     m_radioShelf = new qv::RadioButtonShelf(this);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    // The controls' windows are made in the viewport and take their font from it, so that
-    // none needs a font change of its own: a choice list builds its whole drop-down on one.
-    viewport()->setFont(pf::screenFont(CFormControl::controlFont()));
     m_balloonWnd = new CMessageBalloon(this, 1001);
     m_balloonWnd->setObjectName(QStringLiteral("balloon1001"));
     m_balloonWnd->SetShowWithoutFocus(true);
@@ -81,6 +78,16 @@ HtmlWindow::HtmlWindow(QWidget* parent) : QAbstractScrollArea(parent) {
 
 HtmlWindow::~HtmlWindow() {
     ClearPage();
+}
+
+// The controls' windows are made in the viewport and take their font from it, so that none
+// needs a font change of its own: a choice list builds its whole drop-down on one. Set with
+// the first control, since making the font is a good part of a start-up whose page has none.
+void HtmlWindow::useControlFont() {
+    if (m_controlFontSet)
+        return;
+    m_controlFontSet = true;
+    viewport()->setFont(pf::screenFont(CFormControl::controlFont()));
 }
 
 void HtmlWindow::setArchiveReader(ArchiveReader reader) {

@@ -37,6 +37,8 @@ public:
     explicit HtmlWindow(QWidget* parent = nullptr);
     ~HtmlWindow() override;
 
+    // Gives the viewport the font of the controls' windows, before the first is made.
+    void useControlFont();
     // The radio windows of cleared pages, for the pages that follow.
     qv::RadioButtonShelf& radioShelf() { return *m_radioShelf; }
 
@@ -185,6 +187,7 @@ private:
     int m_contentHeight = 0;
     int m_layoutWidth = -1;             // the viewport width of the last layout
     qv::RadioButtonShelf* m_radioShelf; // a child of this window
+    bool m_controlFontSet = false;
     int m_textScale = 12;
     qv::Colour m_defaultText = qv::paletteRgb(0, 0, 0);
     qv::Colour m_background = qv::paletteRgb(255, 255, 255);
