@@ -93,6 +93,9 @@ CStepsPanel::CStepsPanel(QWidget* parent)
     layout->addWidget(m_indicator);
     layout->addWidget(m_efile, 0, Qt::AlignHCenter);
     m_list->setFrameShape(QFrame::NoFrame);
+    // Every row is one line of one size with a mark of one size: the list need not ask the
+    // delegate for each row's size to place it.
+    m_list->setUniformItemSizes(true);
     // The indicator's amount is drawn light, for the dark strip of the form toolbar.
     m_indicator->setAutoFillBackground(true);
     QPalette strip = m_indicator->palette();
