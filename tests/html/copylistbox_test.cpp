@@ -152,6 +152,9 @@ TEST(CopyListBox, TheMouseSelectsRowsAndTheArrowFolds) {
     EXPECT_EQ(box.currentRow(), 2);
     EXPECT_EQ(box.copyNumberAt(2), 2);
     EXPECT_EQ(box.rowText(2), kRoot + QStringLiteral(" - Employer 2"));
+    // Read out by its root's label and the row it stands on.
+    EXPECT_EQ(box.accessibleName(), kRoot);
+    EXPECT_EQ(box.accessibleDescription(), box.rowText(2));
     // Below the last row there is nothing to pick.
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(second.center().x(), 110));
     EXPECT_EQ(box.currentRow(), 2);

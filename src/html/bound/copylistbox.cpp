@@ -35,8 +35,14 @@ void CopyListBox::setRows(const QString& root, std::vector<Row> children) {
     m_selected = false;
     m_expanded = true;
     setAccessibleName(root);
+    currentChanged();
     updateScrollBar();
     update();
+}
+
+// A reader of the screen hears the list by its root's label and the row it stands on.
+void CopyListBox::currentChanged() {
+    setAccessibleDescription(rowText(m_current));
 }
 
 void CopyListBox::clear() {
@@ -65,6 +71,7 @@ void CopyListBox::setCurrentRow(int row) {
         return;
     m_current = current;
     m_selected = current >= 0;
+    currentChanged();
     if (current >= 0)
         ensureVisible(current);
     update();
@@ -78,6 +85,7 @@ void CopyListBox::setExpanded(bool expanded) {
     if (!expanded && m_current > 0) {
         m_current = 0;
         m_selected = true;
+        currentChanged();
     }
     updateScrollBar();
     update();
@@ -310,8 +318,10 @@ void CopyListBox::resizeEvent(QResizeEvent* event) {
 // the arrows have somewhere to start.
 void CopyListBox::focusInEvent(QFocusEvent* event) {
     QFrame::focusInEvent(event);
-    if (m_current < 0 && rowCount() > 0 && event->reason() != Qt::MouseFocusReason)
+    if (m_current < 0 && rowCount() > 0 && event->reason() != Qt::MouseFocusReason) {
         m_current = 0;
+        currentChanged();
+    }
     update();
 }
 

@@ -63,6 +63,7 @@ private:
     int rowAt(const QPoint& point) const;
     bool onRootArrow(const QPoint& point) const;
     void moveTo(int row);
+    void currentChanged();
     void ensureVisible(int row);
     void updateScrollBar();
     void drawRow(QPainter& painter, int row, const QRect& rect) const;
