@@ -20,6 +20,9 @@ public:
     static constexpr std::size_t kMostKept = 64;
 
     explicit RadioButtonShelf(QObject* owner = nullptr) : QObject(owner) {}
+    // A token still waiting goes with the shelf: when the page window closes as the program
+    // ends, no event loop comes round for it.
+    ~RadioButtonShelf() override { delete m_token.data(); }
 
     void handBack(CTaxRadioButton* button);
     // A kept window whose parent is `parent`, in its first state; nullptr when there is none.
