@@ -7,17 +7,12 @@ namespace qv {
 void RadioButtonShelf::handBack(CTaxRadioButton* button) {
     if (!button)
         return;
-    button->detach();
-    button->setProperty("qvControl", QVariant());
-    button->disconnect();
     // The key filters a control put on its window go with the control, once out of any
     // handler they may be in.
     for (QObject* child : button->children()) {
         button->removeEventFilter(child);
-        child->disconnect();
         child->deleteLater();
     }
-    button->hide();
     if (m_ready.size() + m_cooling.size() >= kMostKept) {
         button->deleteLater();
         return;

@@ -11,10 +11,11 @@ namespace qv {
 
 // The bitmap radio windows a page's controls leave behind when the page is cleared, kept for
 // the controls of the pages that follow: a page of check fields (the states of residence) is
-// mostly the building of their windows. A window handed back is hidden and cut off from its
-// control at once; it may still be inside one of its own handlers (a click that loads another
-// page), so it can be taken only when it could have been deleted: once the event loop it was
-// handed back in has come round. At most kMostKept are kept; the rest go as before.
+// mostly the building of their windows. A window is handed back hidden and cut off from its
+// control (CFormControl::releaseWindow); it may still be inside one of its own handlers (a
+// click that loads another page), so it can be taken only when it could have been deleted:
+// once the event loop it was handed back in has come round. At most kMostKept are kept; the rest go
+// as before.
 class RadioButtonShelf final : public QObject {
 public:
     static constexpr std::size_t kMostKept = 64;

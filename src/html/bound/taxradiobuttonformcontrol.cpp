@@ -28,8 +28,8 @@ CTaxRadioButtonFormControl::~CTaxRadioButtonFormControl() {
         return;
     b->detach();
     if (HtmlWindow* p = page(); p && b->parentWidget() == p->viewport()) {
+        releaseWindow();
         p->radioShelf().handBack(b);
-        m_window = nullptr;
     }
 }
 

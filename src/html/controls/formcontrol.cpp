@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 CFormControl::CFormControl(int token, HtmlDocument* doc, PageForm* form,
                            const qv::AttributeList& attrs)
@@ -37,20 +38,26 @@ CFormControl::CFormControl(int token, HtmlDocument* doc, PageForm* form,
         m_value = a->text;
 }
 
+// The window may be inside one of its own handlers (a click that loads another page): it goes
+// once the event loop is back, hidden and cut off from this object at once.
 CFormControl::~CFormControl() {
-    // The window may be inside one of its own handlers (a click that loads another page):
-    // it goes once the event loop is back, hidden and cut off from this object at once.
-    if (m_window) {
-        // Nothing the window or its parts send may reach this object any more; the key
-        // filters find their control through the property and stop with it. Only then is it
-        // hidden, which sends events of its own.
-        m_window->setProperty("qvControl", QVariant());
-        m_window->disconnect();
-        for (QObject* child : m_window->findChildren<QObject*>())
-            child->disconnect();
-        m_window->hide();
-        m_window->deleteLater();
-    }
+    if (QWidget* window = releaseWindow())
+        window->deleteLater();
+}
+
+QWidget* CFormControl::releaseWindow() {
+    QWidget* window = std::exchange(m_window, nullptr);
+    if (!window)
+        return nullptr;
+    // Nothing the window or its parts send may reach this object any more; the key filters
+    // find their control through the property and stop with it. Only then is it hidden,
+    // which sends events of its own.
+    window->setProperty("qvControl", QVariant());
+    window->disconnect();
+    for (QObject* child : window->findChildren<QObject*>())
+        child->disconnect();
+    window->hide();
+    return window;
 }
 
 std::string CFormControl::attributeText(int id) const {

@@ -104,6 +104,8 @@ protected:
     virtual bool usesKeyHook() const { return true; }
     // Keeps the window: hidden, off-screen, with the next free child id from 100.
     void adoptWindow(QWidget* window);
+    // Cuts the window off from this control and hides it; the caller decides where it goes.
+    QWidget* releaseWindow();
     // Called once after the window has been made (or not) and the attributes are applied.
     virtual void created() {}
     int numberAttribute(int id, int fallback) const;
