@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
     OutsideWindow window(QStringLiteral("Quorva State Download"));
     window.show();
     const bool closeWhenDone = argc == 3 && std::string(argv[2]) == "--close-when-done";
+    if (closeWhenDone)
+        window.echoToStandardError();
     std::string region, state;
     if ((argc != 2 && !closeWhenDone) || !ReadProgramParameters(argv[1], region, state) ||
         state.size() != 2) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
@@ -72,6 +73,8 @@ OutsideWindow::OutsideWindow(const QString& title) : m_status(new QLabel(this)) 
 
 void OutsideWindow::say(const std::string& text) {
     m_status->setText(QString::fromStdString(text));
+    if (m_echo)
+        std::fprintf(stderr, "%s\n", text.c_str());
     // A longer message wraps onto more lines than the window was made for: it grows to show
     // them all.
     const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())

@@ -14,10 +14,14 @@ class OutsideWindow final : public QWidget {
 public:
     explicit OutsideWindow(const QString& title);
     void say(const std::string& text);
+    // From now on each line said is also written to standard error, for a caller that closes
+    // the window when done and so could not read its last line.
+    void echoToStandardError() { m_echo = true; }
 
 private:
     void listenForRaise();
     QLabel* m_status;
+    bool m_echo = false;
 };
 
 // The parameters both programs take: "1040,CONS,<region>,<module>". False when they are not.

@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     OutsideWindow window(QStringLiteral("Check for Quorva Updates"));
     window.show();
     const bool closeWhenDone = argc == 3 && std::string(argv[2]) == "--close-when-done";
+    if (closeWhenDone)
+        window.echoToStandardError();
     std::string region, module;
     if ((argc != 2 && !closeWhenDone) || !ReadProgramParameters(argv[1], region, module)) {
         window.say("Start the update from Quorva 2002.");

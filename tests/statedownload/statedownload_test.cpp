@@ -252,9 +252,11 @@ TEST_F(StateDownloadTest, OneUpdaterWindowAtATime) {
 }
 
 // Runs an outside program of the program folder as the program would, closing when done;
-// answers its exit status (-1 when it did not end).
+// answers its exit status (-1 when it did not end). What it says, and any sanitizer report,
+// goes to the test's log.
 int runOutside(const std::string& path, const std::string& parameters) {
     QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QString::fromStdString(path),
                   {QString::fromStdString(parameters), "--close-when-done"});
     if (!process.waitForFinished(60000))

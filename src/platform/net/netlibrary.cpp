@@ -3,6 +3,7 @@
 #include "platform/net/opensslsha256.h"
 #include "platform/net/qthttpexchange.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
@@ -12,6 +13,15 @@ namespace {
 
 class NetLibrary final : public NetServices {
 public:
+    // OpenSSL's exit handler frees the state of every thread that used it, from the exiting
+    // thread, while Qt's network thread, whose wait() returns before its own exit handlers
+    // have run, may still be freeing the same state: a double free when a program ends right
+    // after its last HTTPS exchange (the updater, the downloader). Without the exit handler
+    // each thread frees only its own state and the rest goes with the process. Only the first
+    // initialisation in a process decides; the programs load this library before anything
+    // else of theirs uses OpenSSL.
+    NetLibrary() { OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr); }
+
     std::unique_ptr<HttpExchange> newExchange() override {
         return std::make_unique<QtHttpExchange>();
     }
