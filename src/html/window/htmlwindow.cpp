@@ -84,10 +84,8 @@ HtmlWindow::~HtmlWindow() {
 // needs a font change of its own: a choice list builds its whole drop-down on one. Set with
 // the first control, since making the font is a good part of a start-up whose page has none.
 void HtmlWindow::useControlFont() {
-    if (m_controlFontSet)
-        return;
-    m_controlFontSet = true;
-    viewport()->setFont(pf::screenFont(CFormControl::controlFont()));
+    if (!viewport()->testAttribute(Qt::WA_SetFont))
+        viewport()->setFont(pf::screenFont(CFormControl::controlFont()));
 }
 
 void HtmlWindow::setArchiveReader(ArchiveReader reader) {

@@ -23,13 +23,13 @@ namespace pf {
 class Dc;
 }
 
-// The child window that shows one page: loads it from a file, a string or a help-archive
-// topic, lays it out for its width, paints and scrolls it, moves the keyboard focus over its
-// links and reports activated links to the window that contains it, and prints it.
 namespace qv {
 class RadioButtonShelf;
 }
 
+// The child window that shows one page: loads it from a file, a string or a help-archive
+// topic, lays it out for its width, paints and scrolls it, moves the keyboard focus over its
+// links and reports activated links to the window that contains it, and prints it.
 class HtmlWindow final : public QAbstractScrollArea, public pf::MsgTarget, public CFieldEditHost {
 public:
     static constexpr unsigned WM_NEXTDLGCTL = 0x28;
@@ -187,7 +187,6 @@ private:
     int m_contentHeight = 0;
     int m_layoutWidth = -1;             // the viewport width of the last layout
     qv::RadioButtonShelf* m_radioShelf; // a child of this window
-    bool m_controlFontSet = false;
     int m_textScale = 12;
     qv::Colour m_defaultText = qv::paletteRgb(0, 0, 0);
     qv::Colour m_background = qv::paletteRgb(255, 255, 255);
